@@ -1,0 +1,58 @@
+#pragma once
+// A material: a shader name and a bag of named properties (colours, floats, textures). The
+// renderers draw the few effects the game uses in software and read the properties they know;
+// the others are kept for the game's own code to read back.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Material {
+public:
+    // Multiplies the picture by "_Color" (the default shader).
+    static constexpr const char* kTint = "tint";
+    // Greyscale of the picture, then multiplied by "_Color".
+    static constexpr const char* kGrey = "grey";
+    static constexpr const char* kColor = "_Color";
+    static constexpr const char* kMainTex = "_MainTex";
+
+    explicit Material(std::string shader = kTint) : shader_(std::move(shader)) {}
+
+    const std::string& Shader() const { return shader_; }
+    void SetShader(std::string shader) { shader_ = std::move(shader); }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    void SetColor(const std::string& property, Color c) { colors_[property] = c; }
+    void SetFloat(const std::string& property, float v) { floats_[property] = v; }
+    void SetTexture(const std::string& property, TexturePtr t) { textures_[property] = std::move(t); }
+    Color GetColor(const std::string& property, Color fallback = Color::White()) const;
+    float GetFloat(const std::string& property, float fallback = 0) const;
+    TexturePtr GetTexture(const std::string& property) const;
+    bool HasProperty(const std::string& property) const;
+
+    Color color() const { return GetColor(kColor); }
+    void SetColor(Color c) { SetColor(kColor, c); }
+    TexturePtr mainTexture() const { return GetTexture(kMainTex); }
+
+    // True when drawing goes through the greyscale effect.
+    bool IsGrey() const { return shader_ == kGrey; }
+
+    // A private copy (what the game calls a material instance).
+    std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+private:
+    std::string shader_;
+    std::string name_;
+    std::map<std::string, Color> colors_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, TexturePtr> textures_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The rich-text tags of the game's labels: <color=#RRGGBB> (also #RGB, #RRGGBBAA, names),
+// <b>, <i>, <size=N> and <size=N%>, each closed by its </tag>. Anything else that looks like a
+// tag, and a closing tag with nothing open, is shown as it is written.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+struct TextRun {
+    std::string text;
+    Color color = Color::White();
+    int size = 40;
+    bool bold = false;
+    bool italic = false;
+    bool SameStyle(const TextRun& o) const {
+        return color == o.color && size == o.size && bold == o.bold && italic == o.italic;
+    }
+};
+
+// Runs of text in one style, in order; `base` gives the style outside every tag.
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base);
+// The text without its tags, as the player reads it.
+std::string StripRichText(std::string_view text);
+// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name such as "red".
+std::optional<Color> ParseHtmlColor(std::string_view text);
+
+}  // namespace engine

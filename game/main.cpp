@@ -1,0 +1,111 @@
+// glimmerfold: the game's main program. Runs the frame loop in a window or headless.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string server;
+    std::string screenshot;
+    std::string script;
+};
+
+void Usage() {
+    std::puts(
+        "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
+        "                   [--server URL] [--screenshot FILE] [--script FILE]");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "glimmerfold: %s needs a value\n", name);
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        try {
+            if (a == "--headless") o.headless = true;
+            else if (a == "--frames") { auto v = value("--frames"); if (!v) return false; o.frames = std::stoll(*v); }
+            else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::stod(*v); }
+            else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = *v; }
+            else if (a == "--server") { auto v = value("--server"); if (!v) return false; o.server = *v; }
+            else if (a == "--screenshot") { auto v = value("--screenshot"); if (!v) return false; o.screenshot = *v; }
+            else if (a == "--script") { auto v = value("--script"); if (!v) return false; o.script = *v; }
+            else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
+            else {
+                std::fprintf(stderr, "glimmerfold: unknown option %s\n", a.c_str());
+                Usage();
+                return false;
+            }
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "glimmerfold: bad number after %s\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glimmerfold";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/glimmerfold";
+    return "glimmerfold-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) return 2;
+    if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(opt.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "glimmerfold: cannot create data folder %s: %s\n", opt.dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    engine::EngineOptions eo;
+    eo.dataDir = opt.dataDir;
+    eo.headless = opt.headless;
+    engine::Engine engine(eo);
+    engine.targetFrameRate = 60;
+
+    engine::SceneManager::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
+    engine::SceneManager::LoadScene("Boot");
+
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    auto next = start;
+    std::string reason;
+    while (true) {
+        auto now = clock::now();
+        engine.Step(0);  // the real clock measures the frame
+        double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        if (engine.QuitRequested()) { reason = engine.QuitReason(); break; }
+        if (opt.frames && engine.time().frameCount >= *opt.frames) { reason = "frame limit reached"; break; }
+        if (opt.seconds && elapsed >= *opt.seconds) { reason = "time limit reached"; break; }
+        int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+        next += std::chrono::microseconds(1000000 / fps);
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = clock::now();
+    }
+    engine.SendAppQuit();
+    std::printf("glimmerfold: stopped after %lld frames: %s\n", engine.time().frameCount, reason.c_str());
+    return 0;
+}

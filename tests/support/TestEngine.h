@@ -1,0 +1,44 @@
+#pragma once
+// A test's engine: simulated clock, a fresh temp data folder, and log capture.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace testing_support {
+
+// A unique empty folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class TestEngine {
+public:
+    TestEngine();
+    engine::Engine& engine() { return *engine_; }
+    engine::SimClock& clock() { return clock_; }
+    engine::LogCapture& log() { return log_; }
+    const TempDir& dir() const { return dir_; }
+    void Frames(int n, float dt = 1.0f / 60.0f) { engine_->StepFrames(n, dt); }
+    void Seconds(double s, float dt = 1.0f / 60.0f) { engine_->RunFor(s, dt); }
+
+private:
+    TempDir dir_;
+    engine::SimClock clock_;
+    engine::LogCapture log_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
