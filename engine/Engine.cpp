@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_current = this;
     previousClock_ = &Clock::Current();
     Clock::SetCurrent(clock_);
+    prefs_ = std::make_unique<Prefs>();
+    if (!options_.dataDir.empty()) prefs_->Open(options_.dataDir + "/settings.db");
+    previousPrefs_ = &Prefs::Current();
+    Prefs::SetCurrent(prefs_.get());
     time_.startReal = clock_->MonotonicSeconds();
     lastReal_ = time_.startReal;
     Scene& dont = NewScene("DontDestroyOnLoad");
@@ -34,9 +39,16 @@ Engine::~Engine() {
     // Every object gets its removal callbacks, scenes first, the persistent ones last.
     for (auto& s : std::vector<Scene*>(LoadedScenes())) DestroyScene(*s);
     routines_.StopAll();
+    while (!runLocals_.empty()) {
+        auto last = std::move(runLocals_.back().object);
+        runLocals_.pop_back();
+        last.reset();
+    }
     graveyardObjects_.clear();
     graveyardComponents_.clear();
     scenes_.clear();
+    prefs_.reset();
+    Prefs::SetCurrent(previousPrefs_);
     g_current = previous_;
     Clock::SetCurrent(previousClock_ == clock_ ? nullptr : previousClock_);
 }
@@ -69,6 +81,12 @@ void Engine::RunHooks(Phase phase) {
     auto snapshot = hooks_;
     for (auto& h : snapshot)
         if (h.phase == phase) Guard("frame hook", h.fn);
+}
+
+void* Engine::FindRunLocal(std::type_index type) const {
+    for (const auto& entry : runLocals_)
+        if (entry.type == type) return entry.object.get();
+    return nullptr;
 }
 
 void Engine::RegisterBehaviour(Behaviour& b) { behaviours_.emplace_back(&b); }
@@ -159,6 +177,8 @@ void Engine::SendAppPause(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     ForEachBehaviour([&](Behaviour& b) { Guard("OnAppPause", [&] { b.OnAppPause(paused); }); }, false);
+    // Stored settings reach the disk when the app leaves the foreground, as on a phone.
+    if (paused) Prefs::Current().Save();
 }
 
 void Engine::SendAppQuit() {
@@ -167,6 +187,7 @@ void Engine::SendAppQuit() {
     SendAppPause(true);
     ForEachBehaviour([](Behaviour& b) { Guard("OnAppQuit", [&] { b.OnAppQuit(); }); }, false);
     RunHooks(Phase::Quit);
+    Prefs::Current().Save();
 }
 
 void Engine::RequestQuit(std::string reason) {

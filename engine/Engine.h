@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -20,10 +21,11 @@ class Behaviour;
 class GameObject;
 class Component;
 class Transform;
+class Prefs;
 
 struct EngineOptions {
     Clock* clock = nullptr;          // real clock when null
-    std::string dataDir;             // stored settings, caches
+    std::string dataDir;             // stored settings ("settings.db"), caches; none: in memory
     std::string contentDir = GLIMMER_CONTENT_DIR;
     bool headless = true;
 };
@@ -62,6 +64,7 @@ public:
     TimeState& time() { return time_; }
     Clock& clock() { return *clock_; }
     RoutineScheduler& routines() { return routines_; }
+    Prefs& prefs() { return *prefs_; }
     const EngineOptions& options() const { return options_; }
     int targetFrameRate = -1;
 
@@ -93,14 +96,28 @@ public:
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& loadedTemplates() { return loadedTemplates_; }
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& registeredTemplates() { return registeredTemplates_; }
 
+    // Plain objects that live exactly as long as this run (the managers and event hubs the game
+    // reaches through statics): made on first use, destroyed with the engine after its scenes,
+    // newest first. Making one may make others, but never itself.
+    template <typename T> T& RunLocal() {
+        if (void* found = FindRunLocal(typeid(T))) return *static_cast<T*>(found);
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        runLocals_.push_back({std::type_index(typeid(T)), std::move(made)});
+        return ref;
+    }
+
 private:
     void RunHooks(Phase phase);
     void ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool needStarted);
     void FlushDestroyed();
     void DestroyNow(GameObject& go);
     void RemoveComponentNow(Component& c);
+    void* FindRunLocal(std::type_index type) const;
 
     EngineOptions options_;
+    std::unique_ptr<Prefs> prefs_;
+    Prefs* previousPrefs_ = nullptr;
     std::unique_ptr<Clock> ownedClock_;
     Clock* clock_;
     Clock* previousClock_;
@@ -119,6 +136,8 @@ private:
     std::vector<std::function<void()>> nextFrame_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> loadedTemplates_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> registeredTemplates_;
+    struct RunLocalEntry { std::type_index type; std::shared_ptr<void> object; };
+    std::vector<RunLocalEntry> runLocals_;
     struct Hook { int id; Phase phase; std::function<void()> fn; };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;

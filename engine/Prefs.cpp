@@ -15,6 +15,15 @@ enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
 
 Prefs* g_current = nullptr;
 
+// The integrity report can run to many lines; the log gets the gist.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    constexpr std::size_t kShown = 240;
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
+}
+
 }  // namespace
 
 void Prefs::DbClose::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -66,7 +75,7 @@ bool Prefs::OpenFile(const std::string& path, std::string& error) {
     const int step = sqlite3_step(check.get());
     const unsigned char* verdict = step == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
     if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
-        error = verdict ? reinterpret_cast<const char*>(verdict) : sqlite3_errmsg(db_.get());
+        error = verdict ? "damaged: " + OneLine(reinterpret_cast<const char*>(verdict)) : sqlite3_errmsg(db_.get());
         return false;
     }
     check.reset();
