@@ -117,7 +117,7 @@ struct HttpClient::Transfer {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         // The development server is on this machine: a proxy from the environment must not see it.
         if (loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");
-        double seconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
+        double seconds = request.timeoutSeconds > 0 ? std::min(request.timeoutSeconds, 86400.0) : HttpRequest::kDefaultTimeoutSeconds;
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(seconds * 1000)));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
@@ -134,6 +134,7 @@ struct HttpClient::Transfer {
         }
 
         bool hasExpect = false;
+        bool hasType = false;
         curl_slist* list = nullptr;
         auto append = [&](const std::string& line) {
             curl_slist* grown = curl_slist_append(list, line.c_str());
@@ -145,9 +146,12 @@ struct HttpClient::Transfer {
             // libcurl drops "Name:" but sends "Name;" as a header with an empty value.
             ok = ok && append(value.empty() ? name + ";" : name + ": " + value);
             if (curl_strequal(name.c_str(), "Expect")) hasExpect = true;
+            if (curl_strequal(name.c_str(), "Content-Type")) hasType = true;
         }
         // No "Expect: 100-continue" round trip before bodies.
         if (!hasExpect) ok = ok && append("Expect:");
+        // A body is the caller's text; libcurl would call it a web form.
+        if (!hasType) ok = ok && append("Content-Type:");
         headers.reset(list);
         if (!ok) return "out of memory for the request headers";
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());

@@ -27,7 +27,8 @@ enum class HttpMethod { Get, Post, Put };
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
-    // Sent in this order. An empty value is sent as an empty header, not dropped.
+    // Sent in this order. An empty value is sent as an empty header, not dropped. Without a
+    // "Content-Type" entry the request has none.
     std::vector<std::pair<std::string, std::string>> headers;
     // Sent for POST and PUT (also when empty); ignored for GET.
     std::string body;

@@ -130,6 +130,8 @@ DevState::DevState() {
         {"POST", "mini/archives/saveRankArchive", [this](auto& ex) { return SaveRank(ex); }},
         {"POST", "app/antiAddiction/authenticationCheck", [this](auto& ex) { return RealNameCheck(ex); }},
     };
+    // Reads are GET, settings PUT, actions POST: the game's own HTTP client (which the tests use)
+    // speaks no other methods.
     control_ = {
         {"GET", "health", [](auto&) { return ControlReply(kOk); }},
         {"POST", "reset", [this](auto&) { ResetLocked(); return ControlReply(kOk); }},
@@ -137,10 +139,9 @@ DevState::DevState() {
              return ControlReply(Json{{"mode", fault_.mode}, {"code", fault_.code}, {"status", fault_.status}, {"msg", fault_.msg},
                                       {"delay", fault_.delay}, {"every", fault_.every}, {"path", fault_.path}, {"seen", fault_.seen}});
          }},
-        {"POST", "fault", [this](auto& ex) { return SetFault(ex); }},
-        {"DELETE", "fault", [this](auto&) { fault_ = Fault{}; ++wakeCount_; wake_.notify_all(); return ControlReply(kOk); }},
+        {"PUT", "fault", [this](auto& ex) { return SetFault(ex); }},
         {"POST", "refuse", [](auto& ex) {
-             auto body = ParseJson(ex.body);
+             std::optional<Json> body = ParseJson(ex.body);
              double seconds = body && body->is_object() && (*body)["seconds"].is_number() ? (*body)["seconds"].template get<double>() : 0;
              if (seconds <= 0 || seconds > 600) return ControlError("refuse needs \"seconds\" between 0 and 600 (or the stdin commands)");
              Reply reply = ControlReply(kOk);
@@ -148,17 +149,20 @@ DevState::DevState() {
              reply.refuseSeconds = seconds;
              return reply;
          }},
-        {"POST", "quit", [](auto&) { Reply reply = ControlReply(kOk); reply.command = Command::Quit; return reply; }},
+        {"POST", "quit", [](auto&) {
+             Reply reply = ControlReply(kOk);
+             reply.command = Command::Quit;
+             return reply;
+         }},
         {"GET", "log", [this](auto& ex) { return ReadLog(ex, requests_); }},
-        {"DELETE", "log", [this](auto&) { requests_ = Json::array(); return ControlReply(kOk); }},
+        {"POST", "log/clear", [this](auto&) { requests_ = Json::array(); return ControlReply(kOk); }},
         {"GET", "events", [this](auto& ex) { return ReadLog(ex, events_); }},
-        {"DELETE", "events", [this](auto&) { events_ = Json::array(); return ControlReply(kOk); }},
+        {"POST", "events/clear", [this](auto&) { events_ = Json::array(); return ControlReply(kOk); }},
         {"GET", "archive", [this](auto&) { return ReadArchive(); }},
         {"PUT", "archive", [this](auto& ex) { return WriteArchive(ex); }},
-        {"DELETE", "archive", [this](auto&) { archive_ = Archive{}; return ControlReply(kOk); }},
         {"GET", "rank", [this](auto&) { return ReadRank(); }},
         {"PUT", "rank/", [this](auto& ex) { return WriteRank(ex); }},
-        {"DELETE", "rank", [this](auto&) {
+        {"POST", "rank/clear", [this](auto&) {
              rankLists_.clear();
              rankSaves_ = Json::array();
              scores_ = Json::object();
@@ -166,20 +170,16 @@ DevState::DevState() {
          }},
         {"GET", "login", [this](auto&) { return ControlReply(LoginData()); }},
         {"PUT", "login", [this](auto& ex) { return WriteLogin(ex, false); }},
-        {"PATCH", "login", [this](auto& ex) { return WriteLogin(ex, true); }},
-        {"DELETE", "login", [this](auto&) { login_.reset(); return ControlReply(kOk); }},
+        {"POST", "login/patch", [this](auto& ex) { return WriteLogin(ex, true); }},
+        {"POST", "login/default", [this](auto&) { login_.reset(); return ControlReply(kOk); }},
         {"GET", "clock", [this](auto&) { return ReadClock(); }},
         {"PUT", "clock", [this](auto& ex) { return WriteClock(ex); }},
-        {"DELETE", "clock", [this](auto&) { clock_ = Clock{}; return ControlReply(kOk); }},
         {"GET", "files", [this](auto&) {
              Json paths = Json::array();
              for (auto& [path, file] : files_) paths.push_back(path);
              return ControlReply(paths);
          }},
         {"PUT", "files/", [this](auto& ex) { return WriteFile(ex); }},
-        {"DELETE", "files/", [this](auto& ex) {
-             return files_.erase(ex.path.substr(kControl.size() + 6)) ? ControlReply(kOk) : ControlError("no such file");
-         }},
         {"GET", "realname", [this](auto&) { return ControlReply(Json{{"checks", realNameChecks_}}); }},
     };
 }
@@ -433,19 +433,15 @@ Reply DevState::ReadArchive() {
 Reply DevState::WriteArchive(const Exchange& ex) {
     std::optional<Json> body = ParseJson(ex.body);
     if (!body || !body->is_object()) return ControlError("the archive must be a JSON object");
-    Archive archive = archive_;
+    Archive archive;
     if (body->contains("archivesVersion")) {
         std::optional<long> version = ToLong((*body)["archivesVersion"]);
         if (!version) return ControlError("archivesVersion is not a number");
         archive.version = *version;
     }
-    if (body->contains("entries")) {
-        const Json& entries = (*body)["entries"];
-        if (!entries.is_object()) return ControlError("\"entries\" must be an object");
-        archive.entries = Json::object();
-        for (auto& [key, value] : entries.items()) archive.entries[key] = value.is_string() ? value.get<std::string>() : value.dump();
-        archive.rawContent.reset();
-    }
+    const Json& entries = body->value("entries", Json::object());
+    if (!entries.is_object()) return ControlError("\"entries\" must be an object");
+    for (auto& [key, value] : entries.items()) archive.entries[key] = value.is_string() ? value.get<std::string>() : value.dump();
     if (body->contains("archivesContent")) {
         if (!(*body)["archivesContent"].is_string()) return ControlError("\"archivesContent\" must be a text");
         archive.rawContent = (*body)["archivesContent"].get<std::string>();
@@ -488,7 +484,12 @@ Reply DevState::ReadClock() {
 
 Reply DevState::WriteClock(const Exchange& ex) {
     std::optional<Json> body = ParseJson(ex.body);
-    if (!body || !body->is_object() || !(*body)["ms"].is_number_integer()) return ControlError("the clock needs \"ms\", milliseconds since 1970");
+    if (body && body->is_object() && body->value("real", false)) {
+        clock_ = Clock{};
+        return ControlReply(kOk);
+    }
+    if (!body || !body->is_object() || !(*body)["ms"].is_number_integer())
+        return ControlError("the clock needs \"ms\" (milliseconds since 1970) or \"real\": true");
     clock_ = Clock{.real = false, .running = body->value("running", false), .ms = (*body)["ms"].get<std::int64_t>(), .setAt = std::chrono::steady_clock::now()};
     return ControlReply(kOk);
 }
