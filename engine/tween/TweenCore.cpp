@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace engine::detail {
 
-// Counts nested renders of one tween; what a callback asked for while the tween was rendering
-// (complete, restart) is done once the outermost render is over.
+// Counts nested renders of one tween; what a callback asks for while the tween is rendering
+// (complete, restart) waits until the outermost render is over (RunPending).
 struct TweenCore::BusyScope {
     TweenCore& core;
     explicit BusyScope(TweenCore& c) : core(c) { ++core.busy_; }
-    ~BusyScope() {
-        if (--core.busy_ == 0 && core.pending_ != Pending::None) core.RunPending();
-    }
+    ~BusyScope() { --core.busy_; }
 };
 
 double TweenCore::Span() const {
@@ -21,15 +23,40 @@ double TweenCore::Span() const {
     return delay + Duration() * loops;
 }
 
+bool TweenCore::CanChangeTiming() const {
+    if (!nested) return true;
+    Log::Warning("Tween: delay and loops can't change once the tween is in a sequence");
+    return false;
+}
+
 void TweenCore::Fire(const Callback& callback) {
-    if (!callback || killed) return;
+    if (killed || !callback) return;
+    Call(callback);
+    // A callback may destroy the target at once; nothing of it is touched after that.
+    if (!killed && !TargetAlive()) KillSilently();
+}
+
+void TweenCore::Call(const Callback& callback) {
+    if (!callback) return;
     Callback keep = callback;  // the callback may replace itself
-    (*keep)();
+    // One failing callback must not leave its tween half done or stop the others.
+    try {
+        (*keep)();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Tween: a callback failed: ") + e.what());
+    }
 }
 
 void TweenCore::MoveTo(double t) {
+    {
+        BusyScope scope(*this);
+        Render(t);
+    }
+    RunPending();
+}
+
+void TweenCore::Render(double t) {
     if (killed) return;
-    BusyScope scope(*this);
     double span = Span();
     t = std::clamp(t, 0.0, span);
     double from = position_;
@@ -74,6 +101,7 @@ void TweenCore::RenderLoops(double from, double to) {
         if (!RendersEveryLoop()) first = std::max(first, end - 1);
         for (long long k = first; k < end && !killed; ++k) {
             if (restarts(k)) RewindContent();
+            if (killed) return;
             RenderSpan(k, 0, 0, reversed(k), k == 0 || !reversed(k));
             loop_ = k;
         }
@@ -85,7 +113,10 @@ void TweenCore::RenderLoops(double from, double to) {
         if (!RendersEveryLoop()) k = std::max(k, last);
         for (; k <= last && !killed; ++k) {
             bool fresh = k != loop_;
-            if (fresh && restarts(k)) RewindContent();
+            if (fresh && restarts(k)) {
+                RewindContent();
+                if (killed) return;
+            }
             double lo = fresh ? 0 : from - k * d;
             double hi = k < last ? d : std::min(to - k * d, d);
             bool rev = reversed(k);
@@ -114,6 +145,10 @@ void TweenCore::Finish() {
 
 void TweenCore::Complete() {
     if (killed || completed) return;
+    if (!TargetAlive()) {
+        KillSilently();
+        return;
+    }
     if (Busy()) {
         if (pending_ != Pending::CompleteAndKill) pending_ = Pending::Complete;
         return;
@@ -122,15 +157,18 @@ void TweenCore::Complete() {
         MoveTo(Span());
         return;
     }
-    BusyScope scope(*this);
-    if (Duration() > 0) {
-        stopAtLoopEnd_ = true;
-        MoveTo(delay + (std::max(loop_, 0LL) + 1) * Duration());
-        stopAtLoopEnd_ = false;
-    } else if (!started) {
-        MoveTo(delay);
+    {
+        BusyScope scope(*this);
+        if (Duration() > 0) {
+            stopAtLoopEnd_ = true;
+            Render(delay + (std::max(loop_, 0LL) + 1) * Duration());
+            stopAtLoopEnd_ = false;
+        } else if (!started) {
+            Render(delay);
+        }
+        if (!killed) Finish();
     }
-    if (!killed) Finish();
+    RunPending();
 }
 
 void TweenCore::Kill(bool complete) {
@@ -147,9 +185,8 @@ void TweenCore::Kill(bool complete) {
         Complete();
         if (killed) return;
     }
-    Callback onKilled = onKill;
     KillSilently();
-    if (onKilled) (*onKilled)();
+    Call(onKill);
 }
 
 void TweenCore::KillSilently() {
@@ -167,6 +204,10 @@ void TweenCore::Rewind() {
 
 void TweenCore::Restart() {
     if (killed) return;
+    if (!TargetAlive()) {
+        KillSilently();
+        return;
+    }
     if (Busy()) {
         pending_ = Pending::Restart;
         return;
@@ -176,6 +217,7 @@ void TweenCore::Restart() {
 }
 
 void TweenCore::RunPending() {
+    if (busy_ > 0 || pending_ == Pending::None) return;
     Pending p = pending_;
     pending_ = Pending::None;
     if (killed) return;

@@ -30,6 +30,8 @@ public:
     double Span() const;
     double Position() const { return position_; }
     bool TargetAlive() const { return !alive || alive(); }
+    // A sequence has laid out its children's timing; changing it later is refused (logged).
+    bool CanChangeTiming() const;
 
     // Moves this tween's clock (delay included) to t, rendering and calling back on the way.
     void MoveTo(double t);
@@ -42,6 +44,10 @@ public:
     void KillSilently();
     // Back to the start, delay included, and playing. OnStart does not run again.
     void Restart();
+    // Back to the start without playing; a sequence does this to its children.
+    void Rewind();
+    // Whether any loop has been rendered since the start (or the last rewind).
+    bool Rendered() const { return loop_ >= 0; }
 
     // Settings.
     float delay = 0;
@@ -74,7 +80,8 @@ protected:
     virtual void RewindContent() {}
     virtual void KillChildren() {}
 
-    void Fire(const Callback& callback);
+    void Fire(const Callback& callback);  // not once killed
+    static void Call(const Callback& callback);
     bool Busy() const { return busy_ > 0; }
 
 private:
@@ -83,8 +90,8 @@ private:
 
     void RenderLoops(double from, double to);
     long long LoopAt(double t) const;
+    void Render(double t);
     void Finish();
-    void Rewind();
     void RunPending();
 
     double position_ = 0;
