@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Clock.h"
-#include "foundation/vemo/AdManager.h"
+#include "foundation/kvt/AdManager.h"
 #include "support/TestEngine.h"
 
 using Kvt::AdManager;

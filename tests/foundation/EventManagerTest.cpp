@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/vemo/EventManager.h"
+#include "foundation/kvt/EventManager.h"
 
 using Kvt::EventListener;
 using Kvt::EventManager;

@@ -2,7 +2,7 @@
 
 #include "engine/Clock.h"
 #include "foundation/vemo/SecurePrefs.h"
-#include "foundation/vemo/Tracker.h"
+#include "foundation/kvt/Tracker.h"
 #include "support/TestEngine.h"
 
 using Kvt::Tracker;

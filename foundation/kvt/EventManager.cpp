@@ -1,4 +1,4 @@
-#include "foundation/vemo/EventManager.h"
+#include "foundation/kvt/EventManager.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "foundation/vemo/Tracker.h"
+#include "foundation/kvt/Tracker.h"
 
 #include <algorithm>
 

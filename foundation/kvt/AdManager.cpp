@@ -1,4 +1,4 @@
-#include "foundation/vemo/AdManager.h"
+#include "foundation/kvt/AdManager.h"
 
 #include "engine/Clock.h"
 #include "engine/Time.h"
