@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -111,9 +112,19 @@ struct WaitForSeconds {
     void await_resume() const {}
 };
 
+// GCC 12 destroys the temporaries made inside a co_await operand twice (the awaiter itself is
+// fine). A predicate lambda written in place must therefore capture nothing that owns memory;
+// name the lambda (or the awaiter) first when it must. The same holds for arguments of a routine
+// awaited in place: pass references and numbers, not temporary strings or pointers that own.
+template <typename F>
+constexpr bool kSafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
+
 struct Until {
     std::function<bool()> predicate;
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <typename F>
+    explicit Until(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(kSafeInCoAwait<F>, "name this predicate before co_await: GCC 12 would destroy its captures twice");
+    }
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
@@ -121,7 +132,10 @@ struct Until {
 
 struct WaitWhile {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <typename F>
+    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(kSafeInCoAwait<F>, "name this predicate before co_await: GCC 12 would destroy its captures twice");
+    }
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
