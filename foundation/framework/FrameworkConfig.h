@@ -14,10 +14,10 @@ public:
 
     static inline std::string Version = "1.0.4";
     static inline std::int32_t HttpTimeout = 5;  // seconds, for requests that give none
-    // The maker's API and data servers (both end in "/"). The defaults never resolve, so until a
-    // server is configured the game plays offline.
-    static inline std::string BaseUrl = "https://api.glimmerfold.invalid/";
-    static inline std::string DataUrl = "https://data.glimmerfold.invalid/";
+    // The maker's API and data servers (both end in "/"), read from the settings file at start-up
+    // (or given with --server); empty until then, so nothing is sent anywhere by default.
+    static inline std::string BaseUrl;
+    static inline std::string DataUrl;
     static inline engine::Vector2 ReferenceResolution{1920, 1080};
     static inline std::int32_t DialogSortingOrder = 99;
     static inline std::int32_t AlertSortingOrder = 999;
