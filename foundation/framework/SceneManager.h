@@ -1,6 +1,13 @@
 #pragma once
-// Scene loading for the framework's callers.
-// So far only its start-up is here; GI makes it in its fixed order.
+// Scene loading for the framework's callers, by name and the engine's load mode as a number:
+// 0 replaces the loaded scenes, 1 adds to them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Scene.h"
+
 namespace TiravoFramework {
 
 class SceneManager {
@@ -9,6 +16,15 @@ public:
     static SceneManager& Instance();
 
     SceneManager() = default;  // writes no start-up line
+
+    // False when there is no scene of that name.
+    bool LoadScene(std::string_view name, std::int32_t model);
+    std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(std::string_view name, std::int32_t model);
+    // The active scene's name; "" when there is none.
+    std::string GetCurSceneName() const;
+
+private:
+    static engine::LoadSceneMode Mode(std::int32_t model);
 };
 
 }  // namespace TiravoFramework

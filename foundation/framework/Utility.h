@@ -115,6 +115,9 @@ public:
     private:
         static std::vector<int> DistinctIndices(std::size_t length, std::int32_t count);
     };
+
+    // Size, alpha, sorting and colour helpers for UI objects (UtilityRectUI.h).
+    class RectUI;
 };
 
 }  // namespace TiravoFramework

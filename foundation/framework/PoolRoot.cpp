@@ -1,0 +1,9 @@
+#include "foundation/framework/PoolRoot.h"
+
+#include "engine/Engine.h"
+
+namespace TiravoFramework {
+
+void PoolRoot::OnCreated() { engine::MarkPersistent(gameObject()); }
+
+}  // namespace TiravoFramework
