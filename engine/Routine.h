@@ -114,7 +114,7 @@ struct WaitForSeconds {
 
 // GCC 12 destroys the temporaries made inside a co_await operand twice (the awaiter itself is
 // fine). A predicate lambda written in place must therefore capture nothing that owns memory;
-// name the lambda (or the awaiter) first when it must. The same holds for arguments of a routine
+// when it must, name the lambda first and pass the name. The same holds for arguments of a routine
 // awaited in place: pass references and numbers, not temporary strings or pointers that own.
 template <typename F>
 constexpr bool kSafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;

@@ -69,6 +69,11 @@ int Font::Width(std::string_view utf8, const FontFace& face) {
     return w;
 }
 
+bool Font::HasGlyph(char32_t codePoint) {
+    auto* f = Face(FontFace{});
+    return f && TTF_GlyphIsProvided32(f, codePoint) != 0;
+}
+
 TexturePtr Font::Render(std::string_view utf8, const FontFace& face) {
     if (utf8.empty()) return nullptr;
     std::string key = std::to_string(std::clamp(face.size, 1, kMaxSize) * 4 + Style(face)) + '|';

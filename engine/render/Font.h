@@ -36,6 +36,7 @@ public:
     int Ascent(const FontFace& face);
     int Descent(const FontFace& face);     // below the baseline, positive
     int Width(std::string_view utf8, const FontFace& face);
+    bool HasGlyph(char32_t codePoint);
     // The string in white on transparent; null for an empty string.
     TexturePtr Render(std::string_view utf8, const FontFace& face);
 

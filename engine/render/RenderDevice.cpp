@@ -286,7 +286,6 @@ void RenderDevice::ReleaseDeadTextures() {
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });
-    stats_.cachedTextures = cache_.size();
 }
 
 void RenderDevice::PushClip(Rect rect) {

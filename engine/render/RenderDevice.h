@@ -97,7 +97,11 @@ public:
         int uploads = 0;       // textures sent to the renderer this frame
         std::size_t cachedTextures = 0;
     };
-    const Stats& FrameStats() const { return stats_; }
+    Stats FrameStats() const {
+        Stats s = stats_;
+        s.cachedTextures = cache_.size();
+        return s;
+    }
 
 private:
     RenderDevice() = default;

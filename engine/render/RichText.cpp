@@ -28,7 +28,7 @@ struct TagState {
 };
 
 // Applies one tag's body (between < and >); false when it is not a tag we know.
-bool ApplyTag(std::string_view tag, TagState& s, const TextRun& current) {
+bool ApplyTag(std::string_view tag, TagState& s, const TextRun& current, float sizeScale) {
     if (tag == "b") return ++s.bold, true;
     if (tag == "i") return ++s.italic, true;
     if (tag == "/b") return s.bold > 0 && (--s.bold, true);
@@ -48,7 +48,7 @@ bool ApplyTag(std::string_view tag, TagState& s, const TextRun& current) {
         float n = 0;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
         if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n <= 0) return false;
-        int size = percent ? static_cast<int>(current.size * n / 100 + 0.5f) : static_cast<int>(n + 0.5f);
+        int size = percent ? static_cast<int>(current.size * n / 100 + 0.5f) : static_cast<int>(n * sizeScale + 0.5f);
         s.sizes.push_back(std::clamp(size, 1, 1000));
         return true;
     }
@@ -88,7 +88,7 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, float sizeScale) {
     std::vector<TextRun> runs;
     TagState state;
     auto style = [&] {
@@ -106,7 +106,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
             auto close = text.find('>', i + 1);
             auto nextOpen = text.find('<', i + 1);
             if (close != std::string_view::npos && close < nextOpen &&
-                ApplyTag(text.substr(i + 1, close - i - 1), state, current)) {
+                ApplyTag(text.substr(i + 1, close - i - 1), state, current, sizeScale)) {
                 if (!current.text.empty()) runs.push_back(std::move(current));
                 current = style();
                 i = close + 1;

@@ -22,8 +22,9 @@ struct TextRun {
     }
 };
 
-// Runs of text in one style, in order; `base` gives the style outside every tag.
-std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base);
+// Runs of text in one style, in order; `base` gives the style outside every tag. Sizes in
+// <size=N> are multiplied by `sizeScale` (a label drawn at a canvas's scale).
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, float sizeScale = 1);
 // The text without its tags, as the player reads it.
 std::string StripRichText(std::string_view text);
 // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name such as "red".

@@ -3,6 +3,7 @@
 // and UI images show.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/render/Texture.h"
@@ -32,6 +33,10 @@ struct Sprite {
                                           float pixelsPerUnit = 100);
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100);
+    // The sprite at a resource path under content/resources ("Sprites/Heart" reads
+    // "Sprites/Heart.png"), shared for the run. An optional "<path>.sprite.json" gives pivot,
+    // pixelsPerUnit and border ([left, bottom, right, top]). Null (logged) when missing.
+    static std::shared_ptr<Sprite> Load(std::string_view resourcePath);
     // A sprite of the PNG at a file path; null (and an error in the log) when unreadable.
     static std::shared_ptr<Sprite> LoadFile(const std::string& path, Vector2 pivot = {0.5f, 0.5f},
                                             float pixelsPerUnit = 100);

@@ -92,7 +92,7 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettin
     base.italic = s.italic;
     std::vector<TextRun> runs;
     if (s.richText) {
-        runs = ParseRichText(text, base);
+        runs = ParseRichText(text, base, s.tagScale);
     } else {
         base.text = text;
         runs.push_back(base);

@@ -23,6 +23,7 @@ struct TextSettings {
     bool richText = true;
     bool wrap = true;         // wrap at the box width (when the box has one)
     float lineSpacing = 1;
+    float tagScale = 1;       // pixels per unit of the sizes in <size=N> tags
 };
 
 class TextLayout {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -37,7 +39,9 @@ TexturePtr Texture::LoadFile(const std::string& path) {
     }
     auto name = path.substr(path.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-    return FromSurface(loaded, name);
+    auto t = FromSurface(loaded, name);
+    if (t) t->BleedEdges();
+    return t;
 }
 
 TexturePtr Texture::FromSurface(SDL_Surface* surface, std::string name) {
@@ -95,6 +99,24 @@ void Texture::SetPixel(int x, int y, Color32 c) {
 void Texture::Fill(Color32 c) {
     auto px = MutablePixels();
     std::fill(px.begin(), px.end(), c);
+}
+
+void Texture::BleedEdges() {
+    std::vector<Color32> src(Pixels().begin(), Pixels().end());
+    auto px = MutablePixels();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            Color32& p = px[static_cast<std::size_t>(y) * width_ + x];
+            if (p.a != 0) continue;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}}) {
+                int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+                const Color32& n = src[static_cast<std::size_t>(ny) * width_ + nx];
+                if (n.a == 0) continue;
+                p = {n.r, n.g, n.b, 0};
+                break;
+            }
+        }
 }
 
 bool Texture::SavePng(const std::string& path) const {

@@ -52,6 +52,9 @@ public:
     std::span<Color32> MutablePixels();  // counts as a change of the picture
 
     bool SavePng(const std::string& path) const;
+    // Gives fully transparent pixels the colour of a visible neighbour (alpha stays 0), so that
+    // filtering at the edge of a shape does not blend in a dark fringe. Done for loaded files.
+    void BleedEdges();
 
     // Identity and change count, so a device knows when its uploaded copy is stale.
     std::uint64_t Id() const { return id_; }

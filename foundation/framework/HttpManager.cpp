@@ -187,9 +187,9 @@ engine::Routine HttpManager::Exchange(Request request) {
 
     auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
     client_.Send(std::move(send), [answer](const engine::HttpResponse& response) { *answer = response; });
-    // Awaited as a named object: this compiler destroys temporaries of a co_await expression twice.
-    engine::Until arrived([answer] { return answer->has_value(); });
-    co_await arrived;
+    // A named predicate: this compiler destroys temporaries of a co_await expression twice.
+    auto arrived = [answer] { return answer->has_value(); };
+    co_await engine::Until(arrived);
 
     const engine::HttpResponse response = std::move(**answer);
     LogDone(request, response);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestHelpers.h"
-#include "TestEngine.h"
+#include "support/TestEngine.h"
 #include "engine/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"
@@ -103,7 +103,8 @@ TEST(RenderDevice, FlipAndRotationAboutPivot) {
     q.rotation = 90;
     d->Draw(q);
     shot = d->Capture();
-    EXPECT_TRUE(PixelIs(*shot, 100, 50, kBlue, 8));
+    EXPECT_TRUE(PixelIs(*shot, 100, 75, kRed, 8));
+    EXPECT_TRUE(PixelIs(*shot, 100, 25, kBlue, 8));
     EXPECT_TRUE(PixelIs(*shot, 150, 100, kBlack));
 }
 
@@ -115,7 +116,7 @@ struct FillCase {
     bool clockwise;
     bool flipX;
     Rect shown;           // the part of the 100 x 100 quad that must be drawn
-    Color32 shownColour;  // as sampled at the shown part's centre
+    Color32 shownColour;
 };
 
 class RenderFill : public testing::TestWithParam<FillCase> {};
@@ -146,8 +147,9 @@ TEST_P(RenderFill, CutsTheVisiblePart) {
         }
     EXPECT_EQ(drawnInside, inside) << c.name;
     EXPECT_EQ(drawnOutside, 0) << c.name;
-    auto centre = c.shown.center();
-    EXPECT_TRUE(PixelIs(*shot, int(centre.x), int(centre.y), c.shownColour, 8)) << c.name;
+    // Sampled a quarter in from the shown part's left edge, clear of the texture's two halves' seam.
+    Vector2 at{c.shown.x + c.shown.width / 4, c.shown.center().y};
+    EXPECT_TRUE(PixelIs(*shot, int(at.x), int(at.y), c.shownColour, 8)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,7 +272,10 @@ void DrawSampleScene(RenderDevice& d, Font& font, const Texture& halves) {
 }  // namespace
 
 TEST(RenderDevice, WindowBackEndDrawsTheSamePicture) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The dummy video driver with SDL's software renderer: no display or GPU needed, and no
+    // GL driver loaded (Mesa's leaks at unload would hide ours from the leak checker).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     RenderDeviceSettings ws;
     ws.width = 220;
     ws.height = 260;
@@ -278,7 +283,8 @@ TEST(RenderDevice, WindowBackEndDrawsTheSamePicture) {
     ws.windowScale = 0.5f;
     ws.vsync = false;
     auto window = RenderDevice::Create(ws);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!window) GTEST_SKIP() << "no video driver here";
     auto headless = Headless(220, 260);
     auto font = Font::Open();

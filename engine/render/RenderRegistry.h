@@ -1,0 +1,19 @@
+#pragma once
+// What the render pass draws, kept per run.
+#include "engine/render/LiveList.h"
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+
+struct RenderRegistry {
+    LiveList<Camera> cameras;
+    LiveList<SpriteRenderer> sprites;
+    LiveList<ParticleSystem> particles;
+
+    static RenderRegistry& Current();
+};
+
+}  // namespace engine

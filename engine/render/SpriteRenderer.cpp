@@ -1,0 +1,84 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameQuad.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayer.h"
+
+namespace engine {
+
+void SpriteRenderer::OnCreated() { RenderRegistry::Current().sprites.Add(this); }
+
+const MaterialPtr& SpriteRenderer::material() {
+    if (!instanced_) {
+        material_ = material_ ? material_->Clone() : std::make_shared<Material>();
+        instanced_ = true;
+    }
+    return material_;
+}
+
+int SpriteRenderer::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
+
+Rect SpriteRenderer::LocalRect() const {
+    if (!sprite) return {};
+    Vector2 s = drawMode == SpriteDrawMode::Sliced ? size : sprite->WorldSize();
+    return {-sprite->pivot.x * s.x, -sprite->pivot.y * s.y, s.x, s.y};
+}
+
+Rect SpriteRenderer::bounds() const {
+    Rect l = LocalRect();
+    const Transform& t = transform();
+    Vector3 c[4] = {t.TransformPoint({l.x, l.y, 0}), t.TransformPoint({l.xMax(), l.y, 0}),
+                    t.TransformPoint({l.x, l.yMax(), 0}), t.TransformPoint({l.xMax(), l.yMax(), 0})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) const {
+    if (!sprite || !sprite->texture) return;
+    Rect l = LocalRect();
+    const Transform& t = transform();
+    auto frame = [&](float x, float y) { return RenderSystem::WorldToFrame(camera, t.TransformPoint({x, y, 0})); };
+    FrameQuad q = FrameQuad::FromCorners(frame(l.x, l.y), frame(l.xMax(), l.y), frame(l.x, l.yMax()));
+    if (q.Empty()) return;
+    QuadDraw d = q.Draw();
+    d.texture = sprite->texture.get();
+    d.source = sprite->rect;
+    d.color = color;
+    d.material = material_.get();
+    d.flipX = flipX;
+    d.flipY = d.flipY != flipY;
+    if (drawMode == SpriteDrawMode::Sliced && !sprite->border.IsZero()) {
+        float pixelsPerSpritePixel = q.width / std::max(size.x * sprite->pixelsPerUnit, 1e-6f);
+        DrawSliced(device, q, *sprite, pixelsPerSpritePixel, d);
+        return;
+    }
+    device.Draw(d);
+}
+
+void SpriteRenderer::ReadFields(FieldReader& f) {
+    if (f.Has("sprite")) {
+        std::string path = f.Get<std::string>("sprite", "");
+        sprite = Sprite::Load(path);
+    }
+    f.Read("color", color);
+    f.Read("flipX", flipX);
+    f.Read("flipY", flipY);
+    f.Read("sortingLayerName", sortingLayerName);
+    f.Read("sortingOrder", sortingOrder);
+    if (f.Has("size")) {
+        f.Read("size", size);
+        drawMode = SpriteDrawMode::Sliced;
+    }
+}
+
+}  // namespace engine

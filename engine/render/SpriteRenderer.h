@@ -1,0 +1,52 @@
+#pragma once
+// Draws a sprite at its object's transform, in the order its sorting layer and order give.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Camera;
+class RenderDevice;
+
+enum class SpriteDrawMode { Simple, Sliced };
+
+class SpriteRenderer : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "SpriteRenderer";
+
+    SpritePtr sprite;
+    Color color = Color::White();
+    bool flipX = false, flipY = false;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 size{1, 1};  // world units, for sliced drawing
+
+    // The material every renderer using it shares (none: plain tint).
+    const MaterialPtr& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(MaterialPtr m) { material_ = std::move(m); instanced_ = false; }
+    // This renderer's own copy, made on first use (as a material instance is).
+    const MaterialPtr& material();
+    void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); }
+
+    // World-space bounds of what is drawn (x, y of the lower-left corner).
+    Rect bounds() const;
+    int sortingLayerValue() const;
+
+    void Draw(RenderDevice& device, const Camera& camera) const;
+
+    void OnCreated() override;
+    void ReadFields(FieldReader& fields) override;
+
+private:
+    // The sprite's corners in its object's space: lower-left and size.
+    Rect LocalRect() const;
+    MaterialPtr material_;
+    bool instanced_ = false;
+};
+
+}  // namespace engine

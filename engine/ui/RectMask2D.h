@@ -1,0 +1,21 @@
+#pragma once
+// Clips everything below it to its rect (on screen, axis-aligned): scroll view viewports. Points
+// outside the rect reach nothing below it either. `Mask` does the same and may hide its own
+// graphic; the shape of its sprite is not used.
+#include "engine/Component.h"
+
+namespace engine {
+
+class RectMask2D : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "RectMask2D";
+};
+
+class Mask : public RectMask2D {
+public:
+    static constexpr const char* kTypeName = "Mask";
+    bool showMaskGraphic = true;
+    void ReadFields(FieldReader& fields) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RenderTestHelpers.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+// 200 x 200 frame, orthographic size 1: 100 pixels per unit, world origin at the centre.
+Camera& MakeCamera() {
+    auto& go = GameObject::Create("Main Camera");
+    go.SetTag("MainCamera");
+    go.transform().SetPosition({0, 0, -10});
+    auto& cam = go.AddComponent<Camera>();
+    cam.orthographicSize = 1;
+    cam.backgroundColor = Color::Black();
+    return cam;
+}
+
+SpriteRenderer& MakeSprite(const char* name, Color color, Vector3 at, int order, std::string layer = "Default") {
+    auto& go = GameObject::Create(name);
+    go.transform().SetPosition(at);
+    auto& sr = go.AddComponent<SpriteRenderer>();
+    sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));  // one unit square
+    sr.color = color;
+    sr.sortingOrder = order;
+    sr.sortingLayerName = std::move(layer);
+    return sr;
+}
+
+}  // namespace
+
+TEST(RenderScene, SortingLayerThenOrderThenDistanceDecideWhatIsOnTop) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    SortingLayer::SetLayers({"Default", "NestedBook", "UI"});
+    struct Case {
+        const char* what;
+        int redOrder;
+        std::string redLayer;
+        float redZ;
+        int blueOrder;
+        std::string blueLayer;
+        float blueZ;
+        Color32 top;
+    };
+    for (const auto& c : {Case{"higher order", 2, "Default", 0, 1, "Default", 0, kRed},
+                          Case{"lower order", 0, "Default", 0, 1, "Default", 0, kBlue},
+                          Case{"later layer beats order", -50, "NestedBook", 0, 50, "Default", 0, kRed},
+                          Case{"same order: nearer the camera", 0, "Default", -1, 0, "Default", 0, kRed},
+                          Case{"same order: farther is behind", 0, "Default", 1, 0, "Default", 0, kBlue}}) {
+        auto& red = MakeSprite("Red", {1, 0, 0, 1}, {0, 0, c.redZ}, c.redOrder, c.redLayer);
+        auto& blue = MakeSprite("Blue", {0, 0, 1, 1}, {0.2f, 0, c.blueZ}, c.blueOrder, c.blueLayer);
+        EXPECT_TRUE(PixelIs(*ui.Frame(), 110, 100, c.top)) << c.what;
+        DestroyImmediate(red.gameObject());
+        DestroyImmediate(blue.gameObject());
+    }
+}
+
+TEST(RenderScene, SpritesLandWhereTheCameraSeesThem) {
+    UiRun ui(200, 200);
+    auto& cam = MakeCamera();
+    auto& sr = MakeSprite("Square", {0, 1, 0, 1}, {0.5f, 0.5f, 0}, 0);
+    sr.sprite->pivot = {0, 0};
+    // Lower-left corner at (0.5, 0.5): frame pixels 150..200 across, 0..50 down.
+    Rect e = Extent(*ui.Frame(), kGreen);
+    EXPECT_NEAR(e.x, 150, 1);
+    EXPECT_NEAR(e.y, 0, 1);
+    EXPECT_NEAR(e.width, 50, 1);
+    EXPECT_NEAR(e.height, 50, 1);
+    // The camera moves right by half a unit and zooms out twice: the square shrinks and shifts.
+    cam.transform().SetPosition({0.5f, 0, -10});
+    cam.orthographicSize = 2;
+    e = Extent(*ui.Frame(), kGreen);
+    EXPECT_NEAR(e.x, 100, 1);
+    EXPECT_NEAR(e.y, 25, 1);
+    EXPECT_NEAR(e.width, 50, 1);
+    EXPECT_NEAR(e.height, 50, 1);
+    // Turned a quarter counter-clockwise about its pivot it lies to the pivot's left.
+    sr.transform().SetLocalEulerZ(90);
+    e = Extent(*ui.Frame(), kGreen);
+    EXPECT_NEAR(e.x, 50, 1);
+    EXPECT_NEAR(e.y, 25, 1);
+    EXPECT_NEAR(e.width, 50, 1);
+    // Culling: a camera that does not see the sprite's layer draws none of it.
+    sr.gameObject().SetLayer(5);
+    cam.cullingMask = ~(1 << 5);
+    EXPECT_EQ(Extent(*ui.Frame(), kGreen).width, 0);
+}
+
+TEST(RenderScene, ScreenAndWorldPointsConvertBothWays) {
+    testing_support::TestEngine run;
+    Screen::SetSize(400, 800);
+    auto& cam = MakeCamera();
+    cam.orthographicSize = 4;  // 8 units tall, 4 wide
+    cam.transform().SetPosition({10, 20, -10});
+    struct Case {
+        Vector3 world;
+        Vector3 screen;
+    };
+    for (auto c : {Case{{10, 20, 0}, {200, 400, 10}}, Case{{8, 16, 0}, {0, 0, 10}}, Case{{12, 24, 5}, {400, 800, 15}}}) {
+        Vector3 s = cam.WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3);
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3);
+        EXPECT_NEAR(s.z, c.screen.z, 1e-3);
+        Vector3 w = cam.ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3);
+        EXPECT_NEAR(w.y, c.world.y, 1e-3);
+        EXPECT_NEAR(w.z, c.world.z, 1e-3);
+    }
+    // A camera turned a quarter: screen right is world up.
+    cam.transform().SetRotation(Quaternion::Euler(0, 0, 90));
+    Vector3 w = cam.ScreenToWorldPoint({400, 400, 10});
+    EXPECT_NEAR(w.x, 10, 1e-3);
+    EXPECT_NEAR(w.y, 22, 1e-3);
+    EXPECT_EQ(Camera::main(), &cam);
+    cam.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(RenderScene, MaterialsGreyOutAndInstancesAreOwnCopies) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    auto& sr = MakeSprite("Sticker", {1, 1, 1, 1}, {0, 0, 0}, 0);
+    sr.sprite = Sprite::Create(Texture::Create(10, 10, kRed));
+    auto shared = std::make_shared<Material>(Material::kGrey);
+    sr.SetSharedMaterial(shared);
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 100, 100, {76, 76, 76, 255}));
+    // The instance is a copy: changing it leaves the shared material alone.
+    sr.material()->SetShader(Material::kTint);
+    sr.material()->SetColor(Color{0, 1, 1, 1});
+    EXPECT_NE(sr.material(), shared);
+    EXPECT_TRUE(shared->IsGrey());
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 100, 100, kBlack));  // red x cyan
+    sr.material()->SetFloat("_Reveal", 0.5f);
+    EXPECT_FLOAT_EQ(sr.material()->GetFloat("_Reveal"), 0.5f);
+    EXPECT_FALSE(shared->HasProperty("_Reveal"));
+}
+
+TEST(RenderScene, ParticlesEmitMoveAgeAndDraw) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    auto& go = GameObject::Create("Sparks");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 1;
+    ps.rateOverTime = 10;
+    ps.bursts = {{0.5f, 5}};
+    ps.startLifetime = 2;
+    ps.startSpeed = 0;
+    ps.startSize = 0.1f;
+    ps.startColor = {1, 1, 0, 1};
+    ps.Play();
+    for (int i = 0; i < 10; ++i) ps.Simulate(0.1f);
+    EXPECT_EQ(ps.particleCount(), 15);  // 10 from the rate, 5 from the burst
+    EXPECT_FALSE(ps.isEmitting());
+    ps.Simulate(1.15f);
+    EXPECT_LT(ps.particleCount(), 15);  // the first ones lived their 2 s
+    ps.Simulate(1.0f);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_TRUE(ps.isStopped());
+
+    // Gravity pulls a particle down by g t^2 / 2.
+    ps.gravityModifier = 1;
+    ps.startLifetime = 10;
+    ps.Emit(1);
+    for (int i = 0; i < 100; ++i) ps.Simulate(0.01f);
+    EXPECT_NEAR(ps.particles()[0].position.y, -9.81f * 0.5f, 0.1f);
+    ps.Clear();
+
+    // Drawn where they are, in their colour, and played by the frame on scaled time.
+    ps.gravityModifier = 0;
+    ps.loop = true;
+    ps.rateOverTime = 0;
+    ps.bursts = {{0, 3}};
+    ps.startSize = 0.2f;
+    ps.Play();
+    auto shot = ui.Frame();
+    EXPECT_EQ(ps.particleCount(), 3);
+    EXPECT_TRUE(PixelIs(*shot, 100, 100, {255, 255, 0, 255}));
+    Time::SetTimeScale(0);
+    float before = ps.time();
+    ui.run.Frames(5);
+    EXPECT_EQ(ps.time(), before);
+}
+
+TEST(RenderScene, LoopingBurstsRepeatEachCycle) {
+    testing_support::TestEngine run;
+    auto& ps = GameObject::Create("Loop").AddComponent<ParticleSystem>();
+    ps.Stop(true, true);
+    ps.rateOverTime = 0;
+    ps.duration = 1;
+    ps.startLifetime = 100;
+    ps.bursts = {{0.25f, 2}, {0.75f, 1}};
+    ps.Play();
+    ps.Simulate(2.5f);  // one long step through two and a half cycles
+    EXPECT_EQ(ps.particleCount(), 3 + 3 + 2);
+    ps.maxParticles = 9;
+    ps.Simulate(1);
+    EXPECT_EQ(ps.particleCount(), 9);
+}
+
+TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.path() + "/resources/Sprites");
+    auto tex = Texture::Create(40, 20, kRed);
+    ASSERT_TRUE(tex->SavePng(content.path() + "/resources/Sprites/Frame.png"));
+    std::ofstream(content.path() + "/resources/Sprites/Frame.sprite.json")
+        << R"({"pivot": [0, 1], "pixelsPerUnit": 20, "border": [4, 3, 2, 1]})";
+    SimClock clock;
+    EngineOptions o;
+    o.clock = &clock;
+    o.contentDir = content.path();
+    Engine e(o);
+    LogCapture log;
+    auto s = Sprite::Load("Sprites/Frame");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->name, "Frame");
+    EXPECT_EQ(s->PixelSize(), (Vector2{40, 20}));
+    EXPECT_EQ(s->WorldSize(), (Vector2{2, 1}));
+    EXPECT_EQ(s->pivot, (Vector2{0, 1}));
+    EXPECT_EQ(s->border.right, 2);
+    EXPECT_EQ(s->texture->GetPixel(3, 3), kRed);
+    EXPECT_EQ(Sprite::Load("Sprites/Frame"), s);  // one copy per run
+    EXPECT_FALSE(Sprite::Load("../secret"));
+    EXPECT_FALSE(Sprite::Load("Sprites/Missing"));
+    EXPECT_TRUE(log.Contains("not a resource path: ../secret"));
+    EXPECT_TRUE(log.Contains("Missing.png"));
+}
