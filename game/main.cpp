@@ -10,6 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "sdk/SDKSettings.h"
 
 namespace {
 
@@ -86,6 +93,31 @@ int main(int argc, char** argv) {
     engine::Engine engine(eo);
     engine.targetFrameRate = 60;
 
+    engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    // Headless runs are for tests and tools: they play nothing.
+    std::unique_ptr<engine::AudioDevice> audio;
+    if (opt.headless) audio = std::make_unique<engine::SilentAudioDevice>();
+    else audio = engine::AudioDevice::Open();
+    engine::AudioDevice::SetCurrent(audio.get());
+    if (!engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, opt.headless}) && !opt.headless) {
+        std::fprintf(stderr, "glimmerfold: no window could be opened; running headless\n");
+        opt.headless = true;
+        engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, true});
+    }
+    // A software frame at full size is slow: headless runs draw only what a screenshot needs.
+    if (auto* rs = engine::RenderSystem::Current(); rs && opt.headless) rs->drawEveryFrame = false;
+    if (!opt.script.empty() && !engine::Input::PlayScriptFile(opt.script)) {
+        std::fprintf(stderr, "glimmerfold: cannot read script %s\n", opt.script.c_str());
+        return 2;
+    }
+
+    TiravoSDK::SDKSettings::Load();
+    if (!opt.server.empty() && !TiravoSDK::SDKSettings::UseServer(opt.server)) {
+        std::fprintf(stderr, "glimmerfold: --server needs an http or https address\n");
+        return 2;
+    }
+
     engine::SceneManager::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
     engine::SceneManager::LoadScene("Boot");
 
@@ -106,6 +138,14 @@ int main(int argc, char** argv) {
         else next = clock::now();
     }
     engine.SendAppQuit();
+    if (!opt.screenshot.empty()) {
+        auto* rs = engine::RenderSystem::Current();
+        if (rs) rs->RenderFrame();
+        if (!rs || !rs->SaveScreenshot(opt.screenshot)) {
+            std::fprintf(stderr, "glimmerfold: could not write the screenshot %s\n", opt.screenshot.c_str());
+            return 1;
+        }
+    }
     std::printf("glimmerfold: stopped after %lld frames: %s\n", engine.time().frameCount, reason.c_str());
     return 0;
 }
