@@ -1,5 +1,6 @@
 #include "foundation/framework/HttpManager.h"
 
+#include <chrono>
 #include <memory>
 #include <algorithm>
 #include <cctype>
@@ -137,6 +138,11 @@ void HttpManager::Put(const std::string& url, Callback suc, Callback fail, int l
 
 void HttpManager::Put1(const std::string& path, Callback suc, Callback fail, int loop, int timeout) {
     Put(FrameworkConfig::BaseUrl + path, std::move(suc), std::move(fail), loop, timeout);
+}
+
+bool HttpManager::Drain(double graceSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    return client_.Drain(graceSeconds, [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
 }
 
 // ---- routines

@@ -69,6 +69,11 @@ public:
     void Put(const std::string& url, Callback suc, Callback fail = {}, int loop = 1, int timeout = 0);
     void Put1(const std::string& path, Callback suc, Callback fail = {}, int loop = 1, int timeout = 0);
 
+    // When the game quits: waits up to graceSeconds of real time for the requests still under way
+    // to end, so an upload that quitting started reaches its server. No callback runs (no frame
+    // follows). True when every request ended in time.
+    bool Drain(double graceSeconds);
+
     // Log text with the player's identifiers masked: the values of query parameters and JSON
     // members named like an identifier (open id, uuid, the real-name fields, tokens). Everything
     // that writes requests or replies to the log passes them through here.
