@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/framework/HttpManager.h"
 #include "sdk/SDKSettings.h"
 
 namespace {
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
         else next = clock::now();
     }
     engine.SendAppQuit();
+    // Requests quitting starts (the archive upload) get a short grace, as a phone's background would.
+    TiravoFramework::HttpManager::Instance().Drain(3.0);
     if (!opt.screenshot.empty()) {
         auto* rs = engine::RenderSystem::Current();
         if (rs) rs->RenderFrame();

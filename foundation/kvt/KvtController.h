@@ -95,8 +95,11 @@ public:
     void SetIsRemoteConfigReady(bool) {}
     // Always the platform's folder; never a copy kept in the stored settings.
     std::string PersistentDataPath() const;
+    // A UTC date in ticks (100 ns), which reach back to the year 1 (the zero date).
+    using DateTime = std::chrono::sys_time<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>;
+    static DateTime DateFromTicks(std::int64_t ticks);
     // The zero date until the save store is open.
-    std::chrono::system_clock::time_point LastShownInterOpenAd() const;
+    DateTime LastShownInterOpenAd() const;
     static bool IsAdjustInitialized();
     static void SetIsAdjustInitialized(bool initialized);
     void FadeIn(std::function<void()> action, int delayInFrames);

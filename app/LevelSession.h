@@ -1,0 +1,26 @@
+#pragma once
+// What the app flow sees of the level session: the level scene's controller, which the level-play
+// layer derives from this base and which registers as its scene singleton. Absent while no level
+// scene is loaded.
+#include <cstdint>
+
+#include "foundation/vemo/SceneSingleton.h"
+
+namespace Sticker {
+
+class LevelMode;
+
+class LevelSession : public Vemo::SceneSingleton<LevelSession> {
+public:
+    // The level being played.
+    const LevelMode* CurrentLevelMode = nullptr;
+    std::int64_t CurrentLevel = 0;
+    // The level has been set up; the loading screen waits for it before it turns the page out.
+    bool isInit = false;
+    // The fail popup's revive was taken.
+    bool isRevive = false;
+    // Cleared before a lost level is left, so that its progress is not saved.
+    bool isAllowedToSave = true;
+};
+
+}  // namespace Sticker
