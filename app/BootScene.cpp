@@ -1,6 +1,7 @@
 #include "app/BootScene.h"
 
 #include "app/AppController.h"
+#include "app/CalculateTime.h"
 #include "app/GameBaseHost.h"
 #include "app/GeneralManager.h"
 #include "app/LoadingController.h"
@@ -9,7 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/corvel/CorvelTypes.h"
+#include "foundation/framework/FrameworkUiTypes.h"
 #include "foundation/kvt/KvtController.h"
 #include "foundation/vemo/AudioManager.h"
 #include "foundation/vemo/SafeArea.h"
@@ -23,6 +27,9 @@ constexpr const char* kLoadingTemplate = "UI/LoadingScreen";
 
 void RegisterBootTypes() {
     engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    TiravoFramework::RegisterUiTypes();
+    Corvel::RegisterTypes();
     Vemo::AudioManager::RegisterTypes();
     engine::TypeRegistry::Register<Vemo::SafeArea>(Vemo::SafeArea::kTypeName);
     Kvt::KvtController::RegisterTypes();
@@ -30,6 +37,7 @@ void RegisterBootTypes() {
     ScreenOrientationController::RegisterTypes();
     AppController::RegisterTypes();
     LoadingController::RegisterTypes();
+    CalculateTime::RegisterTypes();
 }
 
 void BuildBootScene(engine::Scene&) {

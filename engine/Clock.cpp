@@ -1,5 +1,8 @@
 #include "engine/Clock.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 namespace {
 Clock* g_current = nullptr;
@@ -41,8 +44,12 @@ std::int64_t ToTicks(std::chrono::system_clock::time_point t) {
 }
 std::chrono::system_clock::time_point FromTicks(std::int64_t ticks) {
     using namespace std::chrono;
-    return system_clock::time_point(
-        duration_cast<system_clock::duration>(duration<std::int64_t, std::ratio<1, 10000000>>(ticks - kUnixEpochTicks)));
+    using Ticks = duration<std::int64_t, std::ratio<1, 10000000>>;
+    // The system clock spans only the years 1678 to 2262; stamps from outside are clamped.
+    constexpr std::int64_t limit = duration_cast<Ticks>(system_clock::duration::max()).count();
+    std::int64_t since = ticks < std::numeric_limits<std::int64_t>::min() + kUnixEpochTicks ? -limit : ticks - kUnixEpochTicks;
+    since = std::clamp(since, -limit, limit);
+    return system_clock::time_point(duration_cast<system_clock::duration>(Ticks(since)));
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/BootScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::SceneManager::Register("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
+    engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
     engine::SceneManager::LoadScene("Boot");
 
     using clock = std::chrono::steady_clock;
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("glimmerfold: stopped after %lld frames: %s\n", engine.time().frameCount, reason.c_str());
+    std::string scenes;
+    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
+        if (!s->IsPersistentScene()) scenes += (scenes.empty() ? "" : ", ") + s->name();
+    std::printf("glimmerfold: stopped after %lld frames: %s (scenes: %s)\n", engine.time().frameCount, reason.c_str(),
+                scenes.c_str());
     return 0;
 }
