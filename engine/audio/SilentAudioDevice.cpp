@@ -14,12 +14,12 @@ namespace engine {
 double SilentAudioDevice::Now() { return Clock::Current().MonotonicSeconds(); }
 
 AudioClipPtr SilentAudioDevice::Decode(const std::string& file, const std::string& name) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) {
         SDL_FreeWAV(buffer);
-        const double perSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const double perSecond = double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         return std::make_shared<const AudioClip>(name, perSecond > 0 ? bytes / perSecond : 0.0);
     }
     if (std::filesystem::path(file).extension() == ".wav") {

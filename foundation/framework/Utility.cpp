@@ -64,16 +64,16 @@ std::int64_t Clamped(std::int64_t value, std::int64_t unitTicks) {
 }
 
 // The composite format of the countdown texts: {index[,width][:D<digits> or 0...0]}, "{{" and "}}".
-std::string FormatNumber(std::int64_t value, std::string_view spec) {
+std::string FormatNumber(std::int64_t value, std::string_view fmt) {
     std::size_t minDigits = 0;
-    if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd')) {
-        const int asked = spec.size() == 1 ? 0 : engine::NumberText::ParseInt(spec.substr(1));
-        if (asked < 0 || asked > 99) throw FormatError("unsupported number format \"" + std::string(spec) + "\"");
+    if (!fmt.empty() && (fmt[0] == 'D' || fmt[0] == 'd')) {
+        const int asked = fmt.size() == 1 ? 0 : engine::NumberText::ParseInt(fmt.substr(1));
+        if (asked < 0 || asked > 99) throw FormatError("unsupported number format \"" + std::string(fmt) + "\"");
         minDigits = static_cast<std::size_t>(asked);
-    } else if (spec.find_first_not_of('0') == std::string_view::npos) {
-        minDigits = spec.size();
+    } else if (fmt.find_first_not_of('0') == std::string_view::npos) {
+        minDigits = fmt.size();
     } else {
-        throw FormatError("unsupported number format \"" + std::string(spec) + "\"");
+        throw FormatError("unsupported number format \"" + std::string(fmt) + "\"");
     }
     std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
     if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
@@ -98,9 +98,9 @@ std::string Composite(std::string_view format, std::initializer_list<std::int64_
         if (close == std::string_view::npos) throw FormatError("unclosed \"{\" in \"" + std::string(format) + "\"");
         std::string_view item = format.substr(i + 1, close - i - 1);
         i = close;
-        std::string_view spec;
+        std::string_view fmt;
         if (const auto colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            fmt = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int width = 0;
@@ -111,7 +111,7 @@ std::string Composite(std::string_view format, std::initializer_list<std::int64_
         const int index = engine::NumberText::ParseInt(item);
         if (index < 0 || static_cast<std::size_t>(index) >= args.size())
             throw FormatError("placeholder {" + std::string(item) + "} has no argument");
-        std::string text = FormatNumber(*(args.begin() + index), spec);
+        std::string text = FormatNumber(*(args.begin() + index), fmt);
         const std::size_t pad = static_cast<std::size_t>(std::abs(width));
         if (text.size() < pad) text.insert(width > 0 ? 0 : text.size(), pad - text.size(), ' ');
         out += text;
