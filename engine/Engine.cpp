@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_current = this;
     previousClock_ = &Clock::Current();
     Clock::SetCurrent(clock_);
+    Log::SetEnabled(true);  // a run starts with the log on; the SDK may switch it off
     prefs_ = std::make_unique<Prefs>();
     if (!options_.dataDir.empty()) prefs_->Open(options_.dataDir + "/settings.db");
     previousPrefs_ = &Prefs::Current();

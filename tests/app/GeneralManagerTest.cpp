@@ -8,6 +8,7 @@
 #include "app/MainCardCache.h"
 #include "app/MetaDataConfig.h"
 #include "app/storage/StorageMgr.h"
+#include "sdk/SDKConfig.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -114,8 +115,9 @@ TEST_F(GeneralManagerTest, CreationConfiguresEverythingBeforeTheSdkWhichIsReadyW
     EXPECT_TRUE(gm.ShowDownLoadPic());
     // The profile was filled once the SDK was ready.
     EXPECT_TRUE(engine::Prefs::Current().HasKey("Glimmerfold_nowEnergyNumName"));
-    // Without build parameters the settings' switch turns the log off.
-    EXPECT_FALSE(engine::Log::Enabled());
+    // The shipped build parameters (a development build) keep the log on over the settings' switch.
+    EXPECT_FALSE(TiravoSDK::SDKConfig::IsLog);
+    EXPECT_TRUE(engine::Log::Enabled());
 
     // Published once: a second start raises nothing, and the flag stays.
     TiravoSDK::TQ::Init();
