@@ -47,6 +47,7 @@ Engine::~Engine() {
     }
     graveyardObjects_.clear();
     graveyardComponents_.clear();
+    graveyardScenes_.clear();
     scenes_.clear();
     prefs_.reset();
     Prefs::SetCurrent(previousPrefs_);
@@ -230,6 +231,7 @@ void Engine::FlushDestroyed() {
     }
     graveyardComponents_.clear();
     graveyardObjects_.clear();
+    graveyardScenes_.clear();
 }
 
 void Engine::RemoveComponentNow(Component& c) {
@@ -241,7 +243,10 @@ void Engine::RemoveComponentNow(Component& c) {
             b->active_ = false;
             Guard("OnDeactivated", [&] { b->OnDeactivated(); });
         }
-        if (b->created_) Guard("OnRemoved", [&] { b->OnRemoved(); });
+        if (b->created_) {
+            b->created_ = false;
+            Guard("OnRemoved", [&] { b->OnRemoved(); });
+        }
     }
     c.Kill();
     auto& list = go.components_;
@@ -263,16 +268,20 @@ void Engine::DestroyNow(GameObject& root) {
     for (auto* go : all) go->pendingDestroy_ = true;
     if (active) {
         for (auto& r : refs)
-            for (std::size_t i = 0; r && i < r->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(r->components_[i].get()); b && b->active_) {
+            for (auto& bref : r ? r->BehaviourRefs() : std::vector<Ref<Behaviour>>{})
+                if (Behaviour* b = bref.Get(); b && b->active_) {
                     b->active_ = false;
                     Guard("OnDeactivated", [&] { b->OnDeactivated(); });
                 }
     }
     for (auto& r : refs)
-        for (std::size_t i = 0; r && i < r->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(r->components_[i].get())) {
+        for (auto& bref : r ? r->BehaviourRefs() : std::vector<Ref<Behaviour>>{})
+            if (Behaviour* b = bref.Get()) {
                 routines_.StopOwnedBy(b);
+                if (b->active_) {  // added by a callback of the dying tree
+                    b->active_ = false;
+                    Guard("OnDeactivated", [&] { b->OnDeactivated(); });
+                }
                 if (b->created_ && b->Alive()) {
                     b->created_ = false;
                     Guard("OnRemoved", [&] { b->OnRemoved(); });
@@ -317,8 +326,13 @@ void Engine::MarkPersistent(GameObject& go) {
 
 // --- scenes ---
 
+Scene& Engine::SceneForNewObjects() {
+    if (!active_) active_ = &NewScene("Untitled");
+    return *active_;
+}
+
 void Engine::AdoptRoot(std::unique_ptr<GameObject> go, Scene* scene) {
-    if (!scene) scene = active_;
+    if (!scene) scene = &SceneForNewObjects();
     go->scene_ = scene;
     scene->roots_.push_back(std::move(go));
 }
@@ -344,10 +358,14 @@ Scene& Engine::NewScene(std::string name) {
 }
 
 void Engine::DestroyScene(Scene& s) {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& r : s.roots_) roots.emplace_back(r.get());
-    for (auto& r : roots)
-        if (r) DestroyNow(*r);
+    // Callbacks of the dying roots may make new roots here: those go with the scene too.
+    for (std::vector<Ref<GameObject>> roots;; roots.clear()) {
+        for (auto& r : s.roots_)
+            if (r->Alive()) roots.emplace_back(r.get());
+        if (roots.empty()) break;
+        for (auto& r : roots)
+            if (r) DestroyNow(*r);
+    }
     s.loaded_ = false;
     if (active_ == &s) {
         active_ = nullptr;
@@ -359,6 +377,7 @@ void Engine::DestroyScene(Scene& s) {
     for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
         if (it->get() == &s) {
             for (auto& leftover : s.roots_) graveyardObjects_.push_back(std::move(leftover));
+            graveyardScenes_.push_back(std::move(*it));  // a callback on the stack may still ask for it
             scenes_.erase(it);
             break;
         }

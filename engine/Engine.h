@@ -83,6 +83,8 @@ public:
 
     // Scene bookkeeping used by SceneManager.
     Scene* ActiveScene() { return active_; }
+    // The scene new roots go to: the active one, or a fresh "Untitled" one when none is loaded.
+    Scene& SceneForNewObjects();
     std::vector<Scene*> LoadedScenes();
     Scene* FindScene(std::string_view name);
     Scene& NewScene(std::string name);
@@ -130,6 +132,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Scene>> graveyardScenes_;
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::map<std::string, SceneManager::Builder, std::less<>> builders_;

@@ -38,7 +38,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         parent->gameObject().AdoptChild(std::move(owned));
     } else {
-        Scene* scene = e.ActiveScene();
+        Scene* scene = &e.SceneForNewObjects();
         go.scene_ = scene;
         scene->roots_.push_back(std::move(owned));
     }
@@ -124,6 +124,13 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
     return owned;
 }
 
+std::vector<Ref<Behaviour>> GameObject::BehaviourRefs() const {
+    std::vector<Ref<Behaviour>> out;
+    for (auto& c : components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->Alive()) out.emplace_back(b);
+    return out;
+}
+
 void GameObject::CollectAll(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (auto& c : root.children_) CollectAll(*c, out);
@@ -144,11 +151,11 @@ void GameObject::ActivateTree() {
     });
     Engine& e = Engine::Current();
     for (auto& ref : objects) {
-        for (std::size_t i = 0; ref && i < ref->components_.size(); ++i) {
-            if (!ref->activeInHierarchy()) break;
-            auto* b = dynamic_cast<Behaviour*>(ref->components_[i].get());
-            if (!b || !b->Alive()) continue;
-            Ref<Behaviour> bref(b);
+        if (!ref) continue;
+        for (auto& bref : ref->BehaviourRefs()) {
+            if (!ref || !ref->activeInHierarchy()) break;
+            Behaviour* b = bref.Get();
+            if (!b) continue;
             if (!b->created_) {
                 b->created_ = true;
                 e.RegisterBehaviour(*b);
@@ -171,9 +178,10 @@ void GameObject::DeactivateTree() {
     });
     Engine& e = Engine::Current();
     for (auto& ref : objects) {
-        for (std::size_t i = 0; ref && i < ref->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(ref->components_[i].get());
-            if (!b || !b->Alive()) continue;
+        if (!ref) continue;
+        for (auto& bref : ref->BehaviourRefs()) {
+            Behaviour* b = bref.Get();
+            if (!b) continue;
             e.routines().StopOwnedBy(b);
             if (b->active_) {
                 b->active_ = false;

@@ -110,6 +110,7 @@ private:
     friend class Transform;
     friend class Engine;
     friend class Scene;
+    friend class SceneManager;
     friend class CloneAccess;
     friend GameObject& Instantiate(const GameObject&, Transform*, bool);
     friend GameObject& Instantiate(const GameObject&, Vector3, Quaternion, Transform*);
@@ -121,6 +122,8 @@ private:
     std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
     void ActivateTree();    // runs OnCreated/OnActivated where the hierarchy became active
     void DeactivateTree();  // runs OnDeactivated where the hierarchy became inactive
+    // The behaviours as they are now: a callback may remove components while they are called.
+    std::vector<Ref<Behaviour>> BehaviourRefs() const;
     static void CollectAll(GameObject& root, std::vector<GameObject*>& out);
 
     std::string name_;

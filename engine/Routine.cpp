@@ -72,8 +72,13 @@ void ParkOnChild(Routine::Handle h, const std::shared_ptr<RoutineState>& child) 
 }  // namespace
 
 void Routine::await_suspend(Handle h) const { ParkOnChild(h, state); }
+// A started routine belongs to whoever started it, and any number may wait for it: the waiter
+// neither takes it over nor stops it when the waiter stops.
 void RoutineHandle::await_suspend(Routine::Handle h) const {
-    if (auto s = state_.lock()) ParkOnChild(h, s);
+    WaitCondition w;
+    w.kind = WaitCondition::Kind::Predicate;
+    w.predicate = [other = *this] { return !other.IsRunning(); };
+    detail::Park(h, std::move(w));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

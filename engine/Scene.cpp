@@ -39,7 +39,21 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
         auto builder = it->second;
         Engine::Guard("scene build", [&] { builder(scene); });
     } else if (const GameObject* t = Resources::LoadTemplate("Scenes/" + std::string(name))) {
-        for (auto& child : t->children()) Instantiate(*child);
+        // One copy of the whole template, made before any callback runs: refs between its roots
+        // point at the copies, and a callback that drops the template cache cannot pull it away.
+        auto copy = CloneDetached(*t);
+        std::vector<Ref<GameObject>> roots;
+        while (!copy->children().empty()) {
+            GameObject& root = *copy->children().front();
+            Vector3 wp = root.transform().position();
+            Quaternion wr = root.transform().rotation();
+            e.AdoptRoot(copy->ReleaseChild(root));
+            root.transform().SetPosition(wp);
+            root.transform().SetRotation(wr);
+            roots.emplace_back(&root);
+        }
+        for (auto& root : roots)
+            if (root && root->activeInHierarchy()) root->ActivateTree();
     }
     if (mode == LoadSceneMode::Additive && previous) e.SetActive(previous);
     return true;

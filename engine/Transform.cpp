@@ -63,6 +63,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("Transform.SetParent: a detached object cannot become a root");
         return;
     }
+    if (!oldParent && !scene) {
+        Log::Error("Transform.SetParent: " + go.name() + " is a detached root; whoever holds it owns it");
+        return;
+    }
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();

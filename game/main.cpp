@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
@@ -140,8 +141,12 @@ int main(int argc, char** argv) {
         else next = clock::now();
     }
     engine.SendAppQuit();
-    // Requests quitting starts (the archive upload) get a short grace, as a phone's background would.
+    // Requests quitting starts (the archive upload) get a short grace, as a phone's background
+    // would; one more frame lets the routines waiting on the replies handle them, and whatever
+    // they store reaches the disk.
     TiravoFramework::HttpManager::Instance().Drain(3.0);
+    engine.Step(0);
+    engine::Prefs::Current().Save();
     if (!opt.screenshot.empty()) {
         auto* rs = engine::RenderSystem::Current();
         if (rs) rs->RenderFrame();

@@ -131,7 +131,10 @@ const StorageMgr::Category* StorageMgr::Pooled(const std::string& key) const {
 
 void StorageMgr::AddToPool(const std::string& key, Json value, KeyType keyType) {
     if (const auto it = _index.find(key); it != _index.end()) {
-        _categorys[it->second].v = std::move(value);  // the type of the first write stays
+        // The last write gives type and value: an entry whose value is not of its type code
+        // would be skipped when the archive comes back down.
+        _categorys[it->second].t = static_cast<std::int32_t>(keyType);
+        _categorys[it->second].v = std::move(value);
     } else {
         _index.emplace(key, _categorys.size());
         _categorys.push_back({static_cast<std::int32_t>(keyType), key, std::move(value)});

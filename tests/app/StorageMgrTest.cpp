@@ -15,7 +15,7 @@ const std::string kLastTime = kPrefix + "last_archives_time";
 using StorageMgrPool = ArchiveRun;
 using StorageMgrUpload = ArchiveRun;
 
-TEST_F(StorageMgrPool, OneEntryPerKeyWithTheFirstTypeAndTheLastValue) {
+TEST_F(StorageMgrPool, OneEntryPerKeyHoldingItsLastWrite) {
     StartSdk();
     Write("hint", 1);
     WriteText("hint", "two");

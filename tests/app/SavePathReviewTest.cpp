@@ -1,0 +1,42 @@
+// The save path end to end: what the cloud archive receives must read back as what the device holds.
+#include <gtest/gtest.h>
+
+#include "tests/app/StorageMgrTestFixture.h"
+
+#include "sdk/StoragerManager.h"
+
+namespace archive_test {
+namespace {
+
+using SavePathReview = ArchiveRun;
+
+// A key written again with another type goes up with the type of its last write; an entry whose
+// value does not match its type code is one the download skips, so the value would be lost.
+TEST_F(SavePathReview, AKeyRewrittenWithAnotherTypeGoesUpAsItsLastWrite) {
+    auto& store = TiravoSDK::StoragerManager::Instance();
+    struct Case {
+        const char* key;
+        std::function<void()> first, last;
+        Json entry;
+    };
+    const std::vector<Case> cases = {
+        {"int_then_text", [&] { store.SetInt("int_then_text", 1, true); }, [&] { store.SetString("int_then_text", "two", true); },
+         Json{{"t", 0}, {"k", kPrefix + "int_then_text"}, {"v", "two"}}},
+        {"int_then_float", [&] { store.SetInt("int_then_float", 1, true); }, [&] { store.SetFloat("int_then_float", 0.5f, true); },
+         Json{{"t", 2}, {"k", kPrefix + "int_then_float"}, {"v", 0.5}}},
+        {"text_then_int", [&] { store.SetString("text_then_int", "x", true); }, [&] { store.SetInt("text_then_int", 3, true); },
+         Json{{"t", 1}, {"k", kPrefix + "text_then_int"}, {"v", 3}}},
+    };
+    StartSdk();
+    for (const Case& c : cases) {
+        c.first();
+        c.last();
+    }
+    Store().Flash();
+    ASSERT_TRUE(UploadSettled());
+    const Json entries = ServerEntries();
+    for (const Case& c : cases) EXPECT_EQ(entries[kPrefix + c.key], c.entry) << c.key;
+}
+
+}  // namespace
+}  // namespace archive_test
