@@ -143,6 +143,51 @@ void StorageMgr::AddToPool(const std::string& key, Json value, KeyType keyType) 
     if (_categorys.size() >= static_cast<std::size_t>(MaxPool)) Send();
 }
 
+void StorageMgr::Unpool(const std::string& key) {
+    const auto it = _index.find(key);
+    if (it == _index.end()) return;
+    _categorys.erase(_categorys.begin() + static_cast<std::ptrdiff_t>(it->second));
+    _index.clear();
+    for (std::size_t i = 0; i < _categorys.size(); ++i) _index.emplace(_categorys[i].k, i);
+}
+
+void StorageMgr::RestorePending() {
+    // The kept keys carry the game-name prefix, which the app's configuration sets.
+    if (_restored || TiravoSDK::SDKConfig::GameName.empty()) return;
+    _restored = true;
+    const std::string text = Settings().GetString(kPendingKey);
+    if (text.empty()) return;
+    const Json pending = Json::parse(text, nullptr, false);
+    if (!pending.is_array()) {
+        engine::Log::Warning("StorageMgr.RestorePending: the kept values are unreadable and are dropped");
+        return;
+    }
+    std::vector<Category> batch;
+    for (const Json& entry : pending) {
+        const std::string why = CheckEntry(entry, TiravoSDK::SDKConfig::GameName);
+        if (!why.empty()) {
+            engine::Log::Warning("StorageMgr.RestorePending: skipped a kept value: " + why);
+            continue;
+        }
+        batch.push_back({entry["t"].get<std::int32_t>(), entry["k"].get<std::string>(), entry["v"]});
+    }
+    PutBack(batch);  // values written in this run before now are newer
+}
+
+void StorageMgr::KeepPending() {
+    RestorePending();
+    if (!_restored) return;  // what an earlier run kept stays until it can be read
+    Json pending = Json::array();
+    for (const Category& entry : _categorys) pending.push_back(Json{{"t", entry.t}, {"k", entry.k}, {"v", entry.v}});
+    for (const Category& entry : _inFlight)
+        if (!_index.contains(entry.k)) pending.push_back(Json{{"t", entry.t}, {"k", entry.k}, {"v", entry.v}});
+    if (pending.empty()) {
+        if (Settings().HasKey(kPendingKey)) Settings().DeleteKey(kPendingKey);
+    } else {
+        Settings().SetString(kPendingKey, TiravoSDK::JsonText(pending));
+    }
+}
+
 void StorageMgr::PutBack(const std::vector<Category>& batch) {
     for (const Category& entry : batch) {
         if (_index.contains(entry.k)) continue;  // written again meanwhile: the newer value wins
@@ -167,16 +212,20 @@ void StorageMgr::OnFrame() {
 }
 
 void StorageMgr::OnAppPause(bool pause) {
-    if (pause) Send();
+    if (!pause) return;
+    Send();
+    KeepPending();  // the settings are written right after the pause
 }
 
 void StorageMgr::OnAppQuit() {
     _quitting = true;
     Send();
+    KeepPending();
 }
 
 void StorageMgr::Send() {
     _curTimer = 0;
+    if (TQ::SDK()) RestorePending();
     if (_categorys.empty()) return;
     // Without the platform layer there is no header to send with; the values wait in the pool.
     if (!TQ::SDK()) return;
@@ -214,6 +263,7 @@ void StorageMgr::UpLoading(std::vector<Category> batch) {
                                  {"gameVersion", std::to_string(sdk->GetGameVersion())},
                                  {"archivesContent", Utility::Ecryption::Base64Encrypt(jsonStr)}};
     _uploading = true;
+    _inFlight = batch;
     auto shared = std::make_shared<const std::vector<Category>>(std::move(batch));
     std::weak_ptr<bool> alive = _alive;
     HttpManager::Instance().Post1(
@@ -246,7 +296,9 @@ void StorageMgr::UpLoading(std::vector<Category> batch) {
 }
 
 void StorageMgr::UploadEnded(const std::vector<Category>& batch, bool saved) {
+    _inFlight.clear();
     if (!saved) PutBack(batch);
+    KeepPending();
     _uploading = false;
     if (_sendAgain) {
         _sendAgain = false;
@@ -354,13 +406,16 @@ bool StorageMgr::Cover(const std::string& archiveJson, std::string& error) {
         }
         taken.push_back({entry["t"].get<std::int32_t>(), entry["k"].get<std::string>(), entry["v"]});
     }
+    RestorePending();
     for (const Category& entry : taken) {
+        Unpool(entry.k);  // the device now holds the archive's value; an older one must not go up
         switch (static_cast<KeyType>(entry.t)) {
             case KeyType::String: Settings().SetString(entry.k, entry.v.get<std::string>()); break;
             case KeyType::Int: Settings().SetInt(entry.k, entry.v.get<std::int32_t>()); break;
             case KeyType::Float: Settings().SetFloat(entry.k, static_cast<float>(entry.v.get<double>())); break;
         }
     }
+    KeepPending();
     if (!Settings().Save()) {
         error = "the stored settings could not be written";
         return false;

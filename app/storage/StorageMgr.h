@@ -78,6 +78,9 @@ public:
     static constexpr const char* kDataVersion = "Tq_DataVersion";
     // Time of the last successful upload, stored behind the game-name prefix (so pooled as well).
     static constexpr const char* kLastArchivesTime = "last_archives_time";
+    // Values that have not reached the archive yet, kept on the device across runs (never pooled
+    // itself, and without the game-name prefix no downloaded archive can write it).
+    static constexpr const char* kPendingKey = "Tq_ArchivePending";
     static constexpr const char* kSavePath = "mini/archives/saveArchives";
     static constexpr const char* kGetPath = "mini/archives/getArchivesCategory?gameVersion=";
 
@@ -128,8 +131,14 @@ private:
     void OnFrame();
     void OnAppPause(bool pause);
     void OnAppQuit();
+    // The pool and the upload under way, stored under kPendingKey; read back once per run.
+    void KeepPending();
+    void RestorePending();
+    void Unpool(const std::string& key);
 
     std::vector<Category> _categorys;
+    std::vector<Category> _inFlight;
+    bool _restored = false;
     std::unordered_map<std::string, std::size_t> _index;  // key -> position in _categorys
     float _curTimer = 0;
     bool _hooked = false;

@@ -40,3 +40,46 @@ TEST_F(SavePathReview, AKeyRewrittenWithAnotherTypeGoesUpAsItsLastWrite) {
 
 }  // namespace
 }  // namespace archive_test
+
+namespace archive_test {
+
+// Quitting while the server cannot be reached keeps the values on the device; the next run
+// sends them, so nothing written is lost from the archive.
+TEST_F(ArchiveRun, ValuesThatMissedTheArchiveAtQuitGoUpInTheNextRun) {
+    StartSdk();
+    ASSERT_TRUE(UploadSettled());
+    server.SetFault({{"mode", "drop"}, {"path", "mini/archives/saveArchives"}});
+    Write("stars", 7);
+    run.engine().SendAppQuit();
+    ASSERT_TRUE(UploadSettled());
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_FALSE(ServerEntries().contains(kPrefix + "stars"));
+    server.ClearFault();
+
+    {
+        // The next run on the same data folder.
+        engine::EngineOptions options;
+        options.clock = &run.clock();
+        options.dataDir = run.dir().path();
+        engine::Engine next(options);
+        auto settle = [&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            do next.Step(0.1f);
+            while (Store().Uploading() && std::chrono::steady_clock::now() < end);
+            return !Store().Uploading();
+        };
+        StartSdk();
+        ASSERT_TRUE(settle());
+        Write("other", 1);  // a value of this run goes up beside the kept one
+        Store().Flash();
+        ASSERT_TRUE(settle());
+        const Json entries = ServerEntries();
+        ASSERT_TRUE(entries.contains(kPrefix + "stars"));
+        EXPECT_EQ(entries[kPrefix + "stars"]["v"], 7);
+        EXPECT_TRUE(entries.contains(kPrefix + "other"));
+        // What is kept now is only what this run pooled since (its "last_archives_time").
+        EXPECT_EQ(engine::Prefs::Current().GetString(StorageMgr::kPendingKey).find("stars"), std::string::npos);
+    }
+}
+
+}  // namespace archive_test
