@@ -33,7 +33,6 @@ using Kind = DataUpLoading::ConsumeOutputEventType;
 
 constexpr const char* kFlows = "app/events/consumeOutputEvents";
 
-double RealSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 class DataUpLoadingTest : public ::testing::Test {
 protected:
@@ -52,11 +51,7 @@ protected:
     }
     // The flows the server has received once `count` of them were answered.
     Json Flows(int count) {
-        const double end = RealSeconds() + 15;
-        while (app.log().Count("DataAnalytics.ConsumeOutputEvent.suc") < count && RealSeconds() < end) {
-            app.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        app.StepUntil([&] { return app.log().Count("DataAnalytics.ConsumeOutputEvent.suc") >= count; });
         return server.Events(kFlows);
     }
 

@@ -32,12 +32,7 @@ struct AssetsManagerTest : ::testing::Test {
     }
     // Frames on the simulated clock until the callback came; the network runs on real time.
     bool Pump(double seconds = 15) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (results.empty()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            app.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (!app.StepUntil([&] { return !results.empty(); }, seconds)) return false;
         for (int i = 0; i < 10; ++i) app.Frames(1);  // a second callback must not come
         return true;
     }

@@ -60,15 +60,7 @@ protected:
 
     // Frames (on the simulated clock) until the condition holds or `seconds` of real time passed;
     // the network runs on real time.
-    bool Pump(const std::function<bool()>& done, double seconds = 15) {
-        const double end = RealSeconds() + seconds;
-        while (!done()) {
-            if (RealSeconds() > end) return false;
-            app.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& done, double seconds = 15) { return app.StepUntil(done, seconds); }
     // A few more frames, for callbacks that must not come.
     void Settle() {
         for (int i = 0; i < 20; ++i) {

@@ -28,7 +28,6 @@ using TiravoSDK::TQ;
 using Json = nlohmann::ordered_json;
 using EventType = DataAnalytics::ConsumeOutputEventType;
 
-double RealSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
@@ -68,13 +67,7 @@ protected:
 
     // Frames until `count` lines hold `fragment`, or 15 s of real time; the network runs on real time.
     bool WaitForLines(std::string_view fragment, int count) {
-        const double end = RealSeconds() + 15;
-        while (app.log().Count(fragment) < count) {
-            if (RealSeconds() > end) return false;
-            app.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return app.StepUntil([&] { return app.log().Count(fragment) >= count; });
     }
     // Enough frames for a request to have reached the server, had one been made.
     static void Settle(testing_support::TestEngine& run) {

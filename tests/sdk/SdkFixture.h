@@ -88,13 +88,7 @@ protected:
 
     // Frames (on the simulated clock) until the condition holds or `seconds` of real time passed.
     bool Pump(const std::function<bool()>& done, double seconds = 15, float dt = 1.0f / 60.0f) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            app.Frames(1, dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return app.StepUntil(done, seconds, dt);
     }
 
     SavedSettings saved;

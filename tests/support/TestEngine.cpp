@@ -1,6 +1,8 @@
 #include "support/TestEngine.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <random>
 #include <unistd.h>
 
@@ -24,6 +26,16 @@ TestEngine::TestEngine() {
     o.dataDir = dir_.path();
     o.headless = true;
     engine_ = std::make_unique<engine::Engine>(o);
+}
+
+bool TestEngine::StepUntil(const std::function<bool()>& done, double realSeconds, float dt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        engine_->Step(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 // A test's engine: simulated clock, a fresh temp data folder, and log capture.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     const TempDir& dir() const { return dir_; }
     void Frames(int n, float dt = 1.0f / 60.0f) { engine_->StepFrames(n, dt); }
     void Seconds(double s, float dt = 1.0f / 60.0f) { engine_->RunFor(s, dt); }
+    // Frames on the simulated clock until `done` holds or `realSeconds` of real time passed: the
+    // network (the development server) answers in real time.
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 15, float dt = 1.0f / 60.0f);
 
 private:
     TempDir dir_;
