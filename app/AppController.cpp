@@ -1,5 +1,7 @@
 #include "app/AppController.h"
 
+#include <cstdint>
+
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
@@ -66,7 +68,8 @@ void AppController::ReadFields(engine::FieldReader& fields) {
     fields.Read("freeClocksDefault", freeClocksDefault);
 }
 
-std::int64_t AppController::SessionCount() const { return SecurePrefs::GetLong(kSessionCountKey); }
+// Read on the start-up road: an unreadable count is a first session, not a stopped boot.
+std::int64_t AppController::SessionCount() const { return SecurePrefs::GetLongOrAbsent(kSessionCountKey, "AppController"); }
 void AppController::SetSessionCount(std::int64_t count) { SecurePrefs::SetLong(kSessionCountKey, count); }
 
 void AppController::OnCreated() {
@@ -126,7 +129,8 @@ void AppController::OnSecurePrefsInitialized() {
         isEditMode_ = true;
         return;
     }
-    SetSessionCount(SessionCount() + 1);
+    // A stored count at the top of its range stays there.
+    if (const std::int64_t count = SessionCount(); count < INT64_MAX) SetSessionCount(count + 1);
     if (!SecurePrefs::HasKey(kWelcomeGiftEligibleKey)) UserData::SetIsWelcomeGiftEligible(!UserData::IsStartDataLoaded());
     // The level table agrees again with the saved progress of the first Premium level.
     if (UserData::IsLevelCompleted(LevelMode::Premium, 1)) Kvt::Level::Complete(LevelMode::Premium.id, 1, 1, 0);

@@ -69,23 +69,9 @@ void Unreadable(std::string_view key, const std::string& text, std::string_view 
 }
 
 // Typed reads of the main store that log a text of another type instead of failing the caller.
-std::int64_t ReadLong(std::string_view key) {
-    try {
-        return SecurePrefs::GetLong(key);
-    } catch (const engine::FormatError&) {
-        Unreadable(key, SecurePrefs::GetString(key), "a whole number");
-        return 0;
-    }
-}
+std::int64_t ReadLong(std::string_view key) { return SecurePrefs::GetLongOrAbsent(key, "UserData"); }
 std::int32_t ReadInt(std::string_view key) { return Clamp32(ReadLong(key)); }
-bool ReadBool(std::string_view key) {
-    try {
-        return SecurePrefs::GetBool(key);
-    } catch (const engine::FormatError&) {
-        Unreadable(key, SecurePrefs::GetString(key), "a flag");
-        return false;
-    }
-}
+bool ReadBool(std::string_view key) { return SecurePrefs::GetBoolOrAbsent(key, "UserData"); }
 std::int32_t AddToInt(std::string_view key, std::int64_t value) {
     const std::int32_t sum = Plus(ReadInt(key), value);
     SecurePrefs::SetInt(key, sum);

@@ -44,6 +44,7 @@ void Prefs::SetCurrent(Prefs* prefs) { g_current = prefs; }
 bool Prefs::Open(const std::string& path) {
     Close();
     values_.clear();
+    unknown_.clear();
     changed_.clear();
     clearAll_ = false;
     warnedMemory_ = false;
@@ -53,6 +54,7 @@ bool Prefs::Open(const std::string& path) {
     Log::Error("Prefs.Open: cannot use \"" + path + "\" (" + error + "); settings are kept in memory for this run");
     Close();
     values_.clear();
+    unknown_.clear();
     return false;
 }
 
@@ -115,7 +117,11 @@ bool Prefs::Load(std::string& error) {
                 values_[key] = std::string(text ? text : "", sqlite3_column_bytes(s, 2));
                 break;
             }
-            default: Log::Warning("Prefs.Open: key \"" + key + "\" has an unknown type and is skipped");
+            default: {
+                Log::Warning("Prefs.Open: key \"" + key + "\" has an unknown type and is skipped");
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                unknown_[key] = std::string(text ? text : "", sqlite3_column_bytes(s, 2));
+            }
         }
     }
     if (rc != SQLITE_DONE) {
@@ -146,6 +152,7 @@ void Prefs::Close() {
 }
 
 void Prefs::Set(const std::string& key, Value value) {
+    unknown_.erase(key);
     values_.insert_or_assign(key, std::move(value));
     changed_.insert(key);
 }
@@ -169,11 +176,27 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     return v ? *v : defaultValue;
 }
 bool Prefs::HasKey(const std::string& key) const { return values_.contains(key); }
+const Prefs::Value* Prefs::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+std::vector<std::string> Prefs::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it) keys.push_back(it->first);
+    return keys;
+}
+std::optional<std::string> Prefs::UnknownRow(const std::string& key) const {
+    auto it = unknown_.find(key);
+    if (it == unknown_.end()) return std::nullopt;
+    return it->second;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
+    if (unknown_.erase(key) > 0) changed_.insert(key);
     if (values_.erase(key) > 0) changed_.insert(key);
 }
 void Prefs::DeleteAll() {
+    unknown_.clear();
     values_.clear();
     changed_.clear();
     clearAll_ = true;

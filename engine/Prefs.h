@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,6 +23,8 @@ namespace engine {
 
 class Prefs {
 public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
     Prefs();
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -39,6 +43,13 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     bool HasKey(const std::string& key) const;
+    // The value under key whatever its type; null when absent.
+    const Value* Find(const std::string& key) const;
+    // The keys that start with prefix, in order.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
+    // The stored text of a row whose type this build does not know (such rows are not loaded as
+    // values, and stay in the file until the key is written or deleted).
+    std::optional<std::string> UnknownRow(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -52,7 +63,6 @@ public:
     static void SetCurrent(Prefs* prefs);
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
     struct DbClose { void operator()(sqlite3* db) const; };
     struct StmtFinalize { void operator()(sqlite3_stmt* stmt) const; };
     using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
@@ -68,6 +78,7 @@ private:
     std::string path_;
     std::string lastError_;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> unknown_;  // rows of an unknown type, as text
     std::set<std::string, std::less<>> changed_;  // keys written or deleted since the last save
     bool clearAll_ = false;                          // DeleteAll since the last save
     bool warnedMemory_ = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Prefs.h"
+#include "engine/http/HttpClient.h"
 #include "foundation/framework/Utility.h"
 
 namespace TiravoSDK {
@@ -36,7 +37,10 @@ std::string DeviceId::Make() {
 std::string DeviceId::LoadOrCreate() {
     auto& prefs = engine::Prefs::Current();
     std::string id = prefs.GetString(kKey, "");
-    if (!id.empty()) return id;
+    if (!id.empty() && engine::HttpClient::IsSendableHeaderValue(id)) return id;
+    // Every request carries the id in a header; one that cannot be sent would keep the game offline.
+    if (!id.empty())
+        TiravoFramework::Utility::Debug::LogError("DeviceId: the stored device id cannot be sent in a request header; a new one replaces it");
     id = Make();
     if (!id.empty()) prefs.SetString(kKey, id);
     return id;

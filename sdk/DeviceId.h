@@ -15,7 +15,8 @@ public:
 
     // A new id; "" (and an error in the log) when the random source fails.
     static std::string Make();
-    // The stored id, made and stored first when there is none.
+    // The stored id, made and stored first when there is none, or when the stored one could not be
+    // sent in a request header (a line break or NUL in it).
     static std::string LoadOrCreate();
 };
 

@@ -47,7 +47,12 @@ void ServerTime::Answer(const std::string& reply) {
         Reanchor();
         return;
     }
-    _nowTime = Utility::DateTime::TimeStampToTime(data->data);
+    if (!data->data) {
+        Utility::Debug::LogSDK("RequestTime.error the reply has no time: " + reply);
+        Reanchor();
+        return;
+    }
+    _nowTime = Utility::DateTime::TimeStampToTime(*data->data);
     _fixtime = 0;
     Utility::Debug::LogFM("DataAnalytics.RequestTime.suc:" + reply + " Now:" + TimeText::DateTime(_nowTime));
 }

@@ -4,6 +4,7 @@
 // between advances the last answer by the frame time that passed. So it stands still while the
 // time scale is 0. Every failed request re-anchors it on the device's local time.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/framework/Utility.h"
@@ -14,11 +15,12 @@ class ServerTime {
 public:
     using Local = TiravoFramework::Utility::DateTime::Local;
 
-    // Reply of "tool/time": data is the server time in Unix milliseconds.
+    // Reply of "tool/time": data is the server time in Unix milliseconds. A reply without it
+    // carries no time and counts as a failure.
     struct TimeStampData {
         std::string msg;
         std::int32_t code = 0;
-        std::int64_t data = 0;
+        std::optional<std::int64_t> data;
         template <class V> void Fields(V&& v) {
             v("msg", msg);
             v("code", code);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <unordered_set>
+#include <variant>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -130,70 +132,65 @@ const StorageMgr::Category* StorageMgr::Pooled(const std::string& key) const {
 }
 
 void StorageMgr::AddToPool(const std::string& key, Json value, KeyType keyType) {
+    const std::uint64_t write = ++_writes;
+    _newest[key] = write;
     if (const auto it = _index.find(key); it != _index.end()) {
         // The last write gives type and value: an entry whose value is not of its type code
         // would be skipped when the archive comes back down.
-        _categorys[it->second].t = static_cast<std::int32_t>(keyType);
-        _categorys[it->second].v = std::move(value);
+        Category& entry = _categorys[it->second];
+        entry.t = static_cast<std::int32_t>(keyType);
+        entry.v = std::move(value);
+        entry.write = write;
     } else {
         _index.emplace(key, _categorys.size());
-        _categorys.push_back({static_cast<std::int32_t>(keyType), key, std::move(value)});
+        _categorys.push_back({static_cast<std::int32_t>(keyType), key, std::move(value), write});
     }
+    // Marked in the same settings write as the value, so no save can keep one without the other.
+    const std::string mark = kPendingPrefix + key;
+    if (!Settings().HasKey(mark)) Settings().SetInt(mark, 1);
     Utility::Debug::Log("+++++++StorageMgr.AddToPool.count = " + std::to_string(_categorys.size()));
     if (_categorys.size() >= static_cast<std::size_t>(MaxPool)) Send();
 }
 
-void StorageMgr::Unpool(const std::string& key) {
-    const auto it = _index.find(key);
-    if (it == _index.end()) return;
-    _categorys.erase(_categorys.begin() + static_cast<std::ptrdiff_t>(it->second));
+void StorageMgr::Reindex() {
     _index.clear();
     for (std::size_t i = 0; i < _categorys.size(); ++i) _index.emplace(_categorys[i].k, i);
 }
 
 void StorageMgr::RestorePending() {
-    // The kept keys carry the game-name prefix, which the app's configuration sets.
-    if (_restored || TiravoSDK::SDKConfig::GameName.empty()) return;
+    if (_restored) return;
     _restored = true;
-    const std::string text = Settings().GetString(kPendingKey);
-    if (text.empty()) return;
-    const Json pending = Json::parse(text, nullptr, false);
-    if (!pending.is_array()) {
-        engine::Log::Warning("StorageMgr.RestorePending: the kept values are unreadable and are dropped");
-        return;
-    }
-    std::vector<Category> batch;
-    for (const Json& entry : pending) {
-        const std::string why = CheckEntry(entry, TiravoSDK::SDKConfig::GameName);
-        if (!why.empty()) {
-            engine::Log::Warning("StorageMgr.RestorePending: skipped a kept value: " + why);
+    const std::size_t prefix = std::char_traits<char>::length(kPendingPrefix);
+    for (const std::string& mark : Settings().KeysWithPrefix(kPendingPrefix)) {
+        std::string key = mark.substr(prefix);
+        if (_newest.contains(key)) continue;  // written in this run: newer
+        const engine::Prefs::Value* value = Settings().Find(key);
+        if (!value) {
+            engine::Log::Warning("StorageMgr.RestorePending: \"" + key + "\" is no longer on the device; its mark is dropped");
+            Settings().DeleteKey(mark);
             continue;
         }
-        batch.push_back({entry["t"].get<std::int32_t>(), entry["k"].get<std::string>(), entry["v"]});
+        Category entry;
+        entry.k = std::move(key);
+        entry.write = ++_writes;
+        if (const auto* i = std::get_if<std::int32_t>(value)) {
+            entry.t = static_cast<std::int32_t>(KeyType::Int);
+            entry.v = *i;
+        } else if (const auto* f = std::get_if<float>(value)) {
+            entry.t = static_cast<std::int32_t>(KeyType::Float);
+            entry.v = FloatJson(*f);
+        } else {
+            entry.t = static_cast<std::int32_t>(KeyType::String);
+            entry.v = std::get<std::string>(*value);
+        }
+        _newest[entry.k] = entry.write;
+        PutBack(std::move(entry));
     }
-    PutBack(batch);  // values written in this run before now are newer
 }
 
-void StorageMgr::KeepPending() {
-    RestorePending();
-    if (!_restored) return;  // what an earlier run kept stays until it can be read
-    Json pending = Json::array();
-    for (const Category& entry : _categorys) pending.push_back(Json{{"t", entry.t}, {"k", entry.k}, {"v", entry.v}});
-    for (const Category& entry : _inFlight)
-        if (!_index.contains(entry.k)) pending.push_back(Json{{"t", entry.t}, {"k", entry.k}, {"v", entry.v}});
-    if (pending.empty()) {
-        if (Settings().HasKey(kPendingKey)) Settings().DeleteKey(kPendingKey);
-    } else {
-        Settings().SetString(kPendingKey, TiravoSDK::JsonText(pending));
-    }
-}
-
-void StorageMgr::PutBack(const std::vector<Category>& batch) {
-    for (const Category& entry : batch) {
-        if (_index.contains(entry.k)) continue;  // written again meanwhile: the newer value wins
-        _index.emplace(entry.k, _categorys.size());
-        _categorys.push_back(entry);
-    }
+void StorageMgr::PutBack(Category entry) {
+    _index.emplace(entry.k, _categorys.size());
+    _categorys.push_back(std::move(entry));
 }
 
 // ---- sending
@@ -212,15 +209,12 @@ void StorageMgr::OnFrame() {
 }
 
 void StorageMgr::OnAppPause(bool pause) {
-    if (!pause) return;
-    Send();
-    KeepPending();  // the settings are written right after the pause
+    if (pause) Send();
 }
 
 void StorageMgr::OnAppQuit() {
     _quitting = true;
     Send();
-    KeepPending();
 }
 
 void StorageMgr::Send() {
@@ -229,7 +223,7 @@ void StorageMgr::Send() {
     if (_categorys.empty()) return;
     // Without the platform layer there is no header to send with; the values wait in the pool.
     if (!TQ::SDK()) return;
-    if (_uploading && !_quitting) {
+    if (_uploads > 0 && !_quitting) {
         _sendAgain = true;
         return;
     }
@@ -244,9 +238,17 @@ std::string StorageMgr::CategoryText(const Category& entry) {
 }
 
 std::string StorageMgr::BatchText(const std::vector<Category>& entries) {
-    Json batch = Json::object();
-    for (const Category& entry : entries) batch[entry.k] = CategoryText(entry);
-    return TiravoSDK::JsonText(batch);
+    // Written member by member: the pool holds each key once, and a JSON object built by inserting
+    // would look every key up again (quadratic in the pool).
+    std::string text = "{";
+    for (const Category& entry : entries) {
+        if (text.size() > 1) text += ',';
+        text += TiravoSDK::JsonText(Json(entry.k));
+        text += ':';
+        text += TiravoSDK::JsonText(Json(CategoryText(entry)));
+    }
+    text += '}';
+    return text;
 }
 
 void StorageMgr::UpLoading(std::vector<Category> batch) {
@@ -262,8 +264,7 @@ void StorageMgr::UpLoading(std::vector<Category> batch) {
     HttpManager::Dictionary body{{"archivesVersion", std::to_string(ver)},
                                  {"gameVersion", std::to_string(sdk->GetGameVersion())},
                                  {"archivesContent", Utility::Ecryption::Base64Encrypt(jsonStr)}};
-    _uploading = true;
-    _inFlight = batch;
+    ++_uploads;
     auto shared = std::make_shared<const std::vector<Category>>(std::move(batch));
     std::weak_ptr<bool> alive = _alive;
     HttpManager::Instance().Post1(
@@ -296,10 +297,18 @@ void StorageMgr::UpLoading(std::vector<Category> batch) {
 }
 
 void StorageMgr::UploadEnded(const std::vector<Category>& batch, bool saved) {
-    _inFlight.clear();
-    if (!saved) PutBack(batch);
-    KeepPending();
-    _uploading = false;
+    for (const Category& entry : batch) {
+        const auto newest = _newest.find(entry.k);
+        // A newer write is pooled or going up, or the key was settled meanwhile: it decides.
+        if (newest == _newest.end() || newest->second != entry.write) continue;
+        if (saved) {
+            _newest.erase(newest);
+            Settings().DeleteKey(kPendingPrefix + entry.k);
+        } else {
+            PutBack(entry);
+        }
+    }
+    --_uploads;
     if (_sendAgain) {
         _sendAgain = false;
         Send();
@@ -407,15 +416,20 @@ bool StorageMgr::Cover(const std::string& archiveJson, std::string& error) {
         taken.push_back({entry["t"].get<std::int32_t>(), entry["k"].get<std::string>(), entry["v"]});
     }
     RestorePending();
+    std::unordered_set<std::string> covered;
     for (const Category& entry : taken) {
-        Unpool(entry.k);  // the device now holds the archive's value; an older one must not go up
+        // The device now holds the archive's value; an older one must not go up.
+        covered.insert(entry.k);
+        _newest.erase(entry.k);
+        Settings().DeleteKey(kPendingPrefix + entry.k);
         switch (static_cast<KeyType>(entry.t)) {
             case KeyType::String: Settings().SetString(entry.k, entry.v.get<std::string>()); break;
             case KeyType::Int: Settings().SetInt(entry.k, entry.v.get<std::int32_t>()); break;
             case KeyType::Float: Settings().SetFloat(entry.k, static_cast<float>(entry.v.get<double>())); break;
         }
     }
-    KeepPending();
+    std::erase_if(_categorys, [&](const Category& entry) { return covered.contains(entry.k); });
+    Reindex();
     if (!Settings().Save()) {
         error = "the stored settings could not be written";
         return false;

@@ -10,9 +10,13 @@
 //
 // Keeping every written value:
 // - one upload is under way at a time; a send asked for meanwhile goes out when it ends (quitting
-//   sends at once, as no later frame will come);
-// - an upload that fails (error reply, unreadable reply, no answer) puts its values back into the
-//   pool, unless the key was written again meanwhile: the newer value wins.
+//   sends at once, as no later frame will come, so two can overlap);
+// - an upload that fails (error reply, unreadable reply, no answer) puts back only the values that
+//   are still their key's newest write, whatever order overlapping uploads end in;
+// - each pooled key is marked on the device (kPendingPrefix + key) in the same settings write as its
+//   value, until the server has accepted its newest value. A run that ends before that (offline,
+//   an upload never answered, killed) leaves the marks, and a later run pools those keys again
+//   with the values the device holds.
 //
 // A downloaded archive is read and checked whole before anything is written. Only entries under
 // the game-name prefix, each with a value of its declared type, are taken; the others are logged
@@ -43,6 +47,7 @@ public:
         std::int32_t t = 0;
         std::string k;
         Json v;
+        std::uint64_t write = 0;  // which write of this run the value is (not sent)
     };
 
     struct SaveArchivesResponse {
@@ -78,9 +83,9 @@ public:
     static constexpr const char* kDataVersion = "Tq_DataVersion";
     // Time of the last successful upload, stored behind the game-name prefix (so pooled as well).
     static constexpr const char* kLastArchivesTime = "last_archives_time";
-    // Values that have not reached the archive yet, kept on the device across runs (never pooled
-    // itself, and without the game-name prefix no downloaded archive can write it).
-    static constexpr const char* kPendingKey = "Tq_ArchivePending";
+    // Marks of the keys whose newest value has not reached the archive yet, kept on the device
+    // across runs (never pooled, and without the game-name prefix no downloaded archive writes one).
+    static constexpr const char* kPendingPrefix = "Tq_ArchivePending:";
     static constexpr const char* kSavePath = "mini/archives/saveArchives";
     static constexpr const char* kGetPath = "mini/archives/getArchivesCategory?gameVersion=";
 
@@ -105,7 +110,7 @@ public:
     // The pool in order of first insertion.
     const std::vector<Category>& Pool() const { return _categorys; }
     const Category* Pooled(const std::string& key) const;
-    bool Uploading() const { return _uploading; }
+    bool Uploading() const { return _uploads > 0; }
     float Timer() const { return _curTimer; }
 
     // An entry as the archive holds it, and a batch: the JSON object of key -> entry text, which
@@ -123,7 +128,7 @@ private:
     void Send();
     void UpLoading(std::vector<Category> batch);
     void UploadEnded(const std::vector<Category>& batch, bool saved);
-    void PutBack(const std::vector<Category>& batch);
+    void PutBack(Category entry);
     void GetArchive(OnlineDataCallback callback, std::int32_t online);
     // Reads and checks the decoded archive whole, then writes the taken entries and flushes.
     // False (with `error`) when the archive itself is unreadable or nothing could be flushed.
@@ -131,18 +136,19 @@ private:
     void OnFrame();
     void OnAppPause(bool pause);
     void OnAppQuit();
-    // The pool and the upload under way, stored under kPendingKey; read back once per run.
-    void KeepPending();
+    // Pools the keys an earlier run left marked, once per run.
     void RestorePending();
-    void Unpool(const std::string& key);
+    void Reindex();
 
     std::vector<Category> _categorys;
-    std::vector<Category> _inFlight;
-    bool _restored = false;
     std::unordered_map<std::string, std::size_t> _index;  // key -> position in _categorys
+    // Keys whose newest write has not been accepted yet -> that write (pooled or going up).
+    std::unordered_map<std::string, std::uint64_t> _newest;
+    std::uint64_t _writes = 0;
+    bool _restored = false;
     float _curTimer = 0;
     bool _hooked = false;
-    bool _uploading = false;
+    int _uploads = 0;  // under way
     bool _sendAgain = false;
     bool _quitting = false;
     // Replies that arrive after the store is gone are dropped.

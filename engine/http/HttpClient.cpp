@@ -66,6 +66,8 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+bool HttpClient::IsSendableHeaderValue(std::string_view value) { return !HasLineBreak(value); }
+
 struct HttpClient::Multi {
     CURLM* handle = curl_multi_init();
     ~Multi() { curl_multi_cleanup(handle); }

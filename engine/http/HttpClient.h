@@ -84,6 +84,9 @@ public:
     // when every request ended. Each request's own time-out bounds the wait as well.
     bool Drain(double graceSeconds, const SecondsClock& now);
 
+    // Whether a header may carry the value (no CR, LF or NUL).
+    static bool IsSendableHeaderValue(std::string_view value);
+
 private:
     struct Transfer;
     struct Multi;

@@ -1,5 +1,6 @@
 #include "foundation/kvt/KvtController.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -94,8 +95,8 @@ engine::Routine KvtController::InitData() {
     });
     InitializeSecurePrefsInternal();
     BootStep("mute settings", [] {
-        if (SecurePrefs::GetBool(PrefsMuteMusic)) Vemo::AudioManager::Instance().MuteMusic();
-        if (SecurePrefs::GetBool(PrefsMuteSFX)) Vemo::AudioManager::Instance().MuteSFX();
+        if (SecurePrefs::GetBoolOrAbsent(PrefsMuteMusic, "KvtController")) Vemo::AudioManager::Instance().MuteMusic();
+        if (SecurePrefs::GetBoolOrAbsent(PrefsMuteSFX, "KvtController")) Vemo::AudioManager::Instance().MuteSFX();
     });
     EnableInput();
     BootStep("session tracker", [] { Tracker::InitializeSession(); });
@@ -139,7 +140,9 @@ void KvtController::InitializeSecurePrefsInternal() {
     InitializeSecurePrefs();
     isSecurePrefsLoaded = true;
     BootStep("remote variables", [this] { RegisterRemoteVars(); });
-    BootStep("session count", [this] { SetSessionCount(SessionCount() + 1); });
+    BootStep("session count", [this] {
+        if (const std::int64_t count = SessionCount(); count < INT64_MAX) SetSessionCount(count + 1);
+    });
     BootStep("onSecurePrefsInitialized", [this] { onSecurePrefsInitialized.Invoke(); });
     VerboseLog("Save Data has been loaded");
 }
@@ -205,7 +208,7 @@ void KvtController::OnAppPause(bool paused) {
     if (paused && SecurePrefs::IsInitialized()) SaveProgress();
 }
 
-std::int64_t KvtController::SessionCount() const { return SecurePrefs::GetLong(PrefsSessionCount); }
+std::int64_t KvtController::SessionCount() const { return SecurePrefs::GetLongOrAbsent(PrefsSessionCount, "KvtController"); }
 void KvtController::SetSessionCount(std::int64_t count) { SecurePrefs::SetLong(PrefsSessionCount, count); }
 
 void KvtController::EnableInput() { SetInputBlocked(false); }

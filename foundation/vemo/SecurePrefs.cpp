@@ -259,6 +259,24 @@ std::int64_t SecurePrefs::GetLong(std::string_view key) { return Parsed(Text(Mai
 float SecurePrefs::GetFloat(std::string_view key) { return Parsed(Text(Main(), key), NumberText::ParseFloat); }
 bool SecurePrefs::GetBool(std::string_view key) { return Parsed(Text(Main(), key), NumberText::ParseBool); }
 bool SecurePrefs::HasKey(std::string_view key) { return Main().Contains(key); }
+
+namespace {
+template <typename T> T OrAbsent(std::string_view key, std::string_view who, std::string_view what, T (*read)(std::string_view)) {
+    try {
+        return read(key);
+    } catch (const engine::FormatError&) {
+        engine::Log::Error(std::string(who) + ": the stored \"" + std::string(key) + "\" value \"" + SecurePrefs::GetString(key) +
+                           "\" is not " + std::string(what) + "; it reads as absent");
+        return T{};
+    }
+}
+}  // namespace
+std::int64_t SecurePrefs::GetLongOrAbsent(std::string_view key, std::string_view who) {
+    return OrAbsent<std::int64_t>(key, who, "a whole number", &SecurePrefs::GetLong);
+}
+bool SecurePrefs::GetBoolOrAbsent(std::string_view key, std::string_view who) {
+    return OrAbsent<bool>(key, who, "a flag", &SecurePrefs::GetBool);
+}
 bool SecurePrefs::DeleteKey(std::string_view key) { return Main().Erase(key); }
 void SecurePrefs::Clear() { Main().Clear(); }
 

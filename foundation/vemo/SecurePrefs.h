@@ -66,6 +66,10 @@ public:
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
     static void Clear();
+    // Reads that must not fail their caller (the start-up): a stored text of another type reads
+    // as absent (0, false), with an error in the log naming `who`.
+    static std::int64_t GetLongOrAbsent(std::string_view key, std::string_view who);
+    static bool GetBoolOrAbsent(std::string_view key, std::string_view who);
 
     // Level-state store, by mode then key.
     static void SetStringForLevelState(std::string_view mode, std::string_view key, std::string_view value);

@@ -1,6 +1,7 @@
 #include "foundation/vemo/SecurePrefsStorage.h"
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "foundation/vemo/SecurePrefs.h"
 
 namespace Vemo {
@@ -24,15 +25,31 @@ bool SecurePrefsStorage::Deserialize(SecureStore store, std::string_view blob) {
 }
 
 BlobLoad SecurePrefsStorage::LoadBlob(engine::Prefs& prefs, const std::string& prefsKey, SecureStore store) {
-    const std::string blob = prefs.GetString(prefsKey);
-    if (blob.empty()) return BlobLoad::Absent;
-    if (Deserialize(store, blob)) return BlobLoad::Loaded;
+    std::string kept;  // the stored value, as text, when it cannot be the blob
+    std::string why;
+    if (const engine::Prefs::Value* value = prefs.Find(prefsKey)) {
+        if (const auto* blob = std::get_if<std::string>(value)) {
+            if (blob->empty()) return BlobLoad::Absent;
+            if (Deserialize(store, *blob)) return BlobLoad::Loaded;
+            kept = *blob;
+            why = "could not be read";
+        } else {
+            kept = std::holds_alternative<std::int32_t>(*value) ? engine::NumberText::FromInt(std::get<std::int32_t>(*value))
+                                                               : engine::NumberText::FromFloat(std::get<float>(*value));
+            why = "is stored as a number, not a text,";
+        }
+    } else if (std::optional<std::string> row = prefs.UnknownRow(prefsKey)) {
+        kept = std::move(*row);
+        why = "is stored with a type this build does not know";
+    } else {
+        return BlobLoad::Absent;
+    }
+    Deserialize(store, "");  // the store starts empty
     // Kept beside the blob; the same save that later writes the emptied store writes this too.
     const std::string sideKey = prefsKey + std::string(CorruptSuffix);
-    prefs.SetString(sideKey, blob);
-    engine::Log::Error("SecurePrefsStorage.LoadBlob: the saved data \"" + prefsKey +
-                       "\" could not be read and starts empty; its text (" + std::to_string(blob.size()) +
-                       " bytes) is kept under \"" + sideKey + "\"");
+    engine::Log::Error("SecurePrefsStorage.LoadBlob: the saved data \"" + prefsKey + "\" " + why +
+                       " and starts empty; its text (" + std::to_string(kept.size()) + " bytes) is kept under \"" + sideKey + "\"");
+    prefs.SetString(sideKey, std::move(kept));
     return BlobLoad::Corrupt;
 }
 BlobLoad SecurePrefsStorage::LoadBlob(const std::string& prefsKey, SecureStore store) {

@@ -14,7 +14,7 @@ enum class SecureStore { Main, LevelState, LevelProgress };
 enum class BlobLoad {
     Absent,   // no blob (or an empty one) under the key; the store is left as it is
     Loaded,   // the store now holds the blob
-    Corrupt,  // the blob did not parse; the store is empty and the text kept under the side key
+    Corrupt,  // the blob did not parse or is no text; the store is empty and the value kept under the side key
 };
 
 class SecurePrefsStorage {

@@ -98,6 +98,47 @@ TEST_F(AppControllerTest, TheFirstSessionLoadsGameAndEveryLaterOneMenu) {
     EXPECT_EQ(launch("Menu"), 3);
 }
 
+// A stored value of the wrong type in the main blob reads as absent with a log line; the boot
+// still reaches its first scene. Counts at the top of their range stay there.
+TEST_F(AppControllerTest, UnreadableStoredValuesDoNotStopTheBoot) {
+    struct Case {
+        const char* blob;
+        const char* scene;
+        std::int64_t appSessions, baseSessions;
+        std::vector<const char*> logged;
+    };
+    const std::vector<Case> cases = {
+        {R"({"SessionCount":"two"})", "Game", 1, 1,
+         {"AppController: the stored \"SessionCount\" value \"two\" is not a whole number; it reads as absent"}},
+        {R"({"session_count":"x","mute":"maybe","mute_sfx":"1"})", "Game", 1, 1,
+         {"KvtController: the stored \"session_count\" value \"x\"", "KvtController: the stored \"mute\" value \"maybe\" is not a flag",
+          "KvtController: the stored \"mute_sfx\" value \"1\""}},
+        {R"({"SessionCount":"9223372036854775807","session_count":"9223372036854775807","mute":"False"})", "Menu",
+         INT64_MAX, INT64_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blob);
+        testing_support::TestEngine fresh;
+        Vemo::RemoteVars::ResetRun();
+        Kvt::Tracker::ResetRun();
+        engine::RegisterUiTypes();
+        Sticker::LoadingController::RegisterTypes();
+        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
+        engine::SceneManager::Register("Game", [](engine::Scene&) { engine::GameObject::Create("GameController").AddComponent<FakeLevel>(); });
+        engine::SceneManager::Register("Menu", [](engine::Scene&) { engine::GameObject::Create("MenuRoot"); });
+        engine::Prefs::Current().SetString("Glimmerfold_UserMainServer", c.blob);
+        Boot();
+        fresh.Frames(4);
+        EXPECT_TRUE(Loaded(c.scene));
+        EXPECT_TRUE(Kvt::KvtController::IsReady());
+        EXPECT_EQ(App().SessionCount(), c.appSessions);
+        EXPECT_EQ(Kvt::KvtController::Instance()->SessionCount(), c.baseSessions);
+        for (const char* line : c.logged) EXPECT_TRUE(fresh.log().Contains(line)) << line;
+        for (const char* failed : {"onSecurePrefsInitialized failed", "session count failed", "mute settings failed", "Routine failed"})
+            EXPECT_FALSE(fresh.log().Contains(failed)) << failed;
+    }
+}
+
 TEST_F(AppControllerTest, TheWelcomeGiftFlagIsWrittenOnlyWhenAbsent) {
     Boot();
     EXPECT_TRUE(SecurePrefs::HasKey(AppController::kWelcomeGiftEligibleKey));

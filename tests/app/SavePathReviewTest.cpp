@@ -77,8 +77,8 @@ TEST_F(ArchiveRun, ValuesThatMissedTheArchiveAtQuitGoUpInTheNextRun) {
         ASSERT_TRUE(entries.contains(kPrefix + "stars"));
         EXPECT_EQ(entries[kPrefix + "stars"]["v"], 7);
         EXPECT_TRUE(entries.contains(kPrefix + "other"));
-        // What is kept now is only what this run pooled since (its "last_archives_time").
-        EXPECT_EQ(engine::Prefs::Current().GetString(StorageMgr::kPendingKey).find("stars"), std::string::npos);
+        // Accepted now: its mark is gone.
+        EXPECT_FALSE(engine::Prefs::Current().HasKey(StorageMgr::kPendingPrefix + kPrefix + "stars"));
     }
 }
 

@@ -187,10 +187,13 @@ TEST_F(KvtBootTest, BadStoredValuesAndFailingListenersAreLoggedAndTheBootGoesOn)
 
     EXPECT_TRUE(KvtController::IsReady());
     EXPECT_FALSE(blocker->activeSelf());
-    EXPECT_EQ(SecurePrefs::GetString("session_count"), "many") << "a value that cannot be read is not lost";
+    // Unreadable values read as absent, with their text in the log: the session is counted anew.
+    EXPECT_EQ(SecurePrefs::GetString("session_count"), "1");
     EXPECT_EQ(RemoteVars::Get<int>("interOpenTimer"), 7);
-    EXPECT_TRUE(t.log().Contains("KvtController: session count failed"));
-    EXPECT_TRUE(t.log().Contains("KvtController: mute settings failed"));
+    EXPECT_TRUE(t.log().Contains("KvtController: the stored \"session_count\" value \"many\" is not a whole number; it reads as absent"));
+    EXPECT_TRUE(t.log().Contains("KvtController: the stored \"mute\" value \"yes\" is not a flag"));
+    EXPECT_FALSE(t.log().Contains("KvtController: session count failed"));
+    EXPECT_FALSE(t.log().Contains("KvtController: mute settings failed"));
     EXPECT_TRUE(t.log().Contains("listener broke"));
     EXPECT_TRUE(t.log().Contains("interOpenTimer is already registered"));
 }

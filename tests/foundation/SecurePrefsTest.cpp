@@ -1,8 +1,11 @@
 #include "foundation/vemo/SecurePrefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -297,6 +300,56 @@ TEST_F(SecurePrefsStorageTest, UnreadableBlobIsKeptUnderItsSideKey) {
         prefs.SetString(key, "{\"later\":");
         EXPECT_EQ(SecurePrefsStorage::LoadBlob(prefs, key, SecureStore::Main), BlobLoad::Corrupt);
         EXPECT_EQ(prefs.GetString(side), "{\"later\":");
+    }
+}
+
+// A value of another type under a blob's key empties the store like an unreadable blob, and its
+// value is kept under the side key too, through the save of the emptied store.
+TEST_F(SecurePrefsStorageTest, AValueOfAnotherTypeIsKeptUnderTheSideKey) {
+    const std::string key = "Glimmerfold_UserMainServer";
+    struct Case {
+        const char* name;
+        std::function<void(engine::Prefs&)> store;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {"an int", [&](engine::Prefs& prefs) { prefs.SetInt(key, 7); }, "7"},
+        {"a float", [&](engine::Prefs& prefs) { prefs.SetFloat(key, 0.5f); }, "0.5"},
+        {"an unknown type code", [&](engine::Prefs&) {}, "{\"coins\":\"9\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir folder;
+        const std::string file = folder.File("prefs.db");
+        {
+            engine::Prefs prefs;
+            ASSERT_TRUE(prefs.Open(file));
+            prefs.SetString("other", "x");  // makes the table
+            c.store(prefs);
+            ASSERT_TRUE(prefs.Save());
+        }
+        if (std::string(c.name) == "an unknown type code") {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            const std::string sql = "INSERT INTO prefs (key, type, value) VALUES ('" + key + "', 9, '" + c.kept + "')";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        {
+            engine::Prefs prefs;
+            ASSERT_TRUE(prefs.Open(file));
+            SecurePrefs::SetString("stale", "x");
+            EXPECT_EQ(SecurePrefsStorage::LoadBlob(prefs, key, SecureStore::Main), BlobLoad::Corrupt);
+            EXPECT_EQ(SecurePrefs::SerializeForMainServer(), "{}");
+            EXPECT_EQ(prefs.GetString(key + "_corrupt"), c.kept);
+            SecurePrefs::SetLong("session_count", 1);
+            SecurePrefsStorage::SaveBlob(prefs, key, SecureStore::Main);
+            ASSERT_TRUE(prefs.Save());
+        }
+        engine::Prefs prefs;
+        ASSERT_TRUE(prefs.Open(file));
+        EXPECT_EQ(prefs.GetString(key + "_corrupt"), c.kept);
+        EXPECT_EQ(prefs.GetString(key), R"({"session_count":"1"})");
     }
 }
 

@@ -112,6 +112,8 @@ TEST_F(ServerTimeTest, FailuresFallBackToTheDeviceClock) {
         {"an error code", Json{{"mode", "code"}, {"code", 500}}, nullptr},
         {"an unreadable reply", Json{{"mode", "unreadable"}}, "TQSDK.RequestTime.error "},
         {"an error status", Json{{"mode", "status"}, {"status", 502}}, nullptr},
+        // A success without a time would set the clock to 1970.
+        {"a success without a time", Json{{"mode", "code"}, {"code", 200}}, "TQSDK.RequestTime.error the reply has no time"},
     };
     ServerTime& clock = Answered();
     for (const Case& c : cases) {

@@ -110,6 +110,23 @@ TEST_F(StoreTest, TheDeviceIdIsMadeOnceFromTheFullAlphabetAndNeverPooled) {
         EXPECT_NE(many.find_first_of(kind), std::string::npos) << kind;
 }
 
+// Every request sends the id in a header; a stored one the header refuses is replaced, or the
+// game would stay offline for good.
+TEST_F(StoreTest, AStoredDeviceIdThatCannotBeSentIsReplaced) {
+    for (const std::string& bad : {std::string("abc\r\nX-Evil: 1"), std::string("abc\ndef"), std::string("abc\0def", 7)}) {
+        app.log().Clear();
+        prefs().SetString(DeviceId::kKey, bad);
+        const std::string id = DeviceId::LoadOrCreate();
+        EXPECT_EQ(id.size(), 32u);
+        EXPECT_EQ(id.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos);
+        EXPECT_EQ(prefs().GetString(DeviceId::kKey), id);
+        EXPECT_TRUE(app.log().Contains("DeviceId: the stored device id cannot be sent in a request header"));
+    }
+    // An id that can be sent stays, whatever its form.
+    prefs().SetString(DeviceId::kKey, "short-id");
+    EXPECT_EQ(DeviceId::LoadOrCreate(), "short-id");
+}
+
 TEST(StoreRestart, TheDeviceIdSurvivesARestart) {
     SavedSettings saved;
     testing_support::TempDir dir;

@@ -137,7 +137,7 @@ DevState::DevState() {
         {"POST", "reset", [this](auto&) { ResetLocked(); return ControlReply(kOk); }},
         {"GET", "fault", [this](auto&) {
              return ControlReply(Json{{"mode", fault_.mode}, {"code", fault_.code}, {"status", fault_.status}, {"msg", fault_.msg},
-                                      {"delay", fault_.delay}, {"every", fault_.every}, {"path", fault_.path}, {"seen", fault_.seen}});
+                                      {"delay", fault_.delay}, {"hold", fault_.hold}, {"every", fault_.every}, {"path", fault_.path}, {"seen", fault_.seen}});
          }},
         {"PUT", "fault", [this](auto& ex) { return SetFault(ex); }},
         {"POST", "refuse", [](auto& ex) {
@@ -229,10 +229,15 @@ Reply DevState::Handle(const Exchange& ex) {
 
     // Faults answer before the request reaches the service, so nothing of it is kept; a slow
     // reply is served (and kept) and then held back.
-    if (fault == "code") return Refusal(fault_.code, fault_.msg);
-    if (fault == "status") return Reply{.status = fault_.status, .body = Envelope(fault_.status, fault_.msg, nullptr)};
-    if (fault == "unreadable") return Reply{.contentType = "text/html", .body = "<html>devserver: an unreadable reply"};
-    if (fault == "drop") return Reply{.body = Envelope(200, "success", nullptr), .drop = true};
+    std::optional<Reply> faulted;
+    if (fault == "code") faulted = Refusal(fault_.code, fault_.msg);
+    if (fault == "status") faulted = Reply{.status = fault_.status, .body = Envelope(fault_.status, fault_.msg, nullptr)};
+    if (fault == "unreadable") faulted = Reply{.contentType = "text/html", .body = "<html>devserver: an unreadable reply"};
+    if (fault == "drop") faulted = Reply{.body = Envelope(200, "success", nullptr), .drop = true};
+    if (faulted) {
+        faulted->holdSeconds = fault_.hold;
+        return *faulted;
+    }
 
     Reply reply;
     if (ex.method == "GET" && std::none_of(protocol_.begin(), protocol_.end(), [&](auto& r) { return r.path == ex.path; }))
@@ -402,11 +407,13 @@ Reply DevState::SetFault(const Exchange& ex) {
     fault.status = body->value("status", fault.status);
     fault.msg = body->value("msg", fault.msg);
     fault.delay = body->value("delay", fault.delay);
+    fault.hold = body->value("hold", fault.hold);
     fault.every = body->value("every", fault.every);
     fault.path = body->value("path", fault.path);
     if (fault.every < 1) return ControlError("\"every\" must be 1 or more");
     if (fault.status < 100 || fault.status > 599) return ControlError("\"status\" must be an HTTP status");
     if (fault.delay <= 0 || fault.delay > 600) return ControlError("\"delay\" must be between 0 and 600 seconds");
+    if (fault.hold < 0 || fault.hold > 600) return ControlError("\"hold\" must be between 0 and 600 seconds");
     fault_ = fault;
     ++wakeCount_;
     wake_.notify_all();

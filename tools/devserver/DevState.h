@@ -37,6 +37,7 @@ struct Reply {
     std::string contentType = "application/json";
     std::string body;
     double delaySeconds = 0;  // answer only after this wait (the slow fault)
+    double holdSeconds = 0;   // held this long whatever the control interface does (a fault's hold)
     bool drop = false;        // send the status and headers, then close without the body
     Command command = Command::None;
     double refuseSeconds = 0;
@@ -60,6 +61,7 @@ private:
         int status = 500;
         std::string msg = "devserver fault";
         double delay = 10;
+        double hold = 0;  // a faulted reply waits this long first, whatever is set meanwhile
         long every = 1;
         std::string path;  // only requests whose path starts with this
         long seen = 0;

@@ -1,5 +1,6 @@
 #include "Listener.h"
 
+#include <chrono>
 #include <iostream>
 #include <sys/socket.h>
 #include <thread>
@@ -94,6 +95,7 @@ void Listener::Answer(const httplib::Request& request, httplib::Response& respon
 
     Reply reply = state_.Handle(ex);
     if (reply.delaySeconds > 0) state_.Delay(reply.delaySeconds);
+    if (reply.holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.holdSeconds));
     response.status = reply.status;
     if (reply.drop) {
         response.set_content_provider(reply.body.size(), reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
