@@ -4,6 +4,7 @@
 
 #include "app/GeneralManager.h"
 #include "app/UserData.h"
+#include "app/storage/StorageMgr.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQ.h"
 #include "sdk/TQSDKManager.h"
@@ -37,6 +38,10 @@ std::string GameBaseHost::PrefixedKey(const std::string& key) const { return Sto
 
 void GameBaseHost::SetPrefixedString(const std::string& key, const std::string& value) {
     StoragerManager::Instance().SetString(key, value, true);
+}
+
+void GameBaseHost::CloudBlobLoaded(const std::string& prefixedKey, bool corrupt) {
+    StorageMgr::Instance().BlobLoaded(prefixedKey, corrupt);
 }
 
 void GameBaseHost::TransfromLocal() { UserData::TransfromLocal(); }

@@ -20,6 +20,7 @@ public:
     std::string UserLocalDataName() const override;
     std::string PrefixedKey(const std::string& key) const override;
     void SetPrefixedString(const std::string& key, const std::string& value) override;
+    void CloudBlobLoaded(const std::string& prefixedKey, bool corrupt) override;
     void TransfromLocal() override;
     bool IsIAA() const override;
     bool IsRemoveAd() const override;

@@ -24,6 +24,9 @@ public:
     // the server's is higher, downloads and applies the archive. The callback (may be empty) is
     // called exactly once, at once or when the download has ended.
     virtual void GetOnlineData(OnlineDataCallback callback) = 0;
+    // Whether saved data found unreadable on the device waits for its cloud copy: the start-up
+    // download then runs even where the platform does not use archives.
+    virtual bool WaitsForCloudCopy() const { return false; }
 };
 
 }  // namespace TiravoSDK

@@ -124,7 +124,7 @@ void TQSDKManager::InitRealName() {
 
 void TQSDKManager::InitArchive() {
     TQSDKBase* sdk = GetSDK();
-    if (!sdk || !sdk->IsArchive() || !_archives) {
+    if (!sdk || !_archives || !(sdk->IsArchive() || _archives->WaitsForCloudCopy())) {
         InitEnd();
         return;
     }

@@ -17,6 +17,7 @@
 #include "foundation/framework/FrameworkEvent.h"
 #include "foundation/framework/HttpManager.h"
 #include "foundation/framework/Utility.h"
+#include "foundation/vemo/SecurePrefsStorage.h"
 #include "sdk/JsonRecord.h"
 #include "sdk/SDKConfig.h"
 #include "sdk/StoragerManager.h"
@@ -57,6 +58,7 @@ std::string CheckEntry(const StorageMgr::Json& entry, const std::string& prefix)
     const std::string& key = k->get_ref<const std::string&>();
     if (prefix.empty() || key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0)
         return "the key is not one of the game's";
+    if (key.ends_with(Vemo::SecurePrefsStorage::CorruptSuffix)) return "the key is a kept unreadable save";
     if (v == entry.end() || v->is_null()) return "no value";
     switch (t->get<std::int64_t>()) {
         case 0:
@@ -132,6 +134,7 @@ const StorageMgr::Category* StorageMgr::Pooled(const std::string& key) const {
 }
 
 void StorageMgr::AddToPool(const std::string& key, Json value, KeyType keyType) {
+    if (Settings().HasKey(kHeldPrefix + key)) return;  // on the device only, until the hold ends
     const std::uint64_t write = ++_writes;
     _newest[key] = write;
     if (const auto it = _index.find(key); it != _index.end()) {
@@ -163,29 +166,71 @@ void StorageMgr::RestorePending() {
     const std::size_t prefix = std::char_traits<char>::length(kPendingPrefix);
     for (const std::string& mark : Settings().KeysWithPrefix(kPendingPrefix)) {
         std::string key = mark.substr(prefix);
-        if (_newest.contains(key)) continue;  // written in this run: newer
-        const engine::Prefs::Value* value = Settings().Find(key);
-        if (!value) {
+        if (_newest.contains(key) || Settings().HasKey(kHeldPrefix + key)) continue;  // written in this run: newer
+        if (!PoolDeviceValue(key)) {
             engine::Log::Warning("StorageMgr.RestorePending: \"" + key + "\" is no longer on the device; its mark is dropped");
             Settings().DeleteKey(mark);
-            continue;
         }
-        Category entry;
-        entry.k = std::move(key);
-        entry.write = ++_writes;
-        if (const auto* i = std::get_if<std::int32_t>(value)) {
-            entry.t = static_cast<std::int32_t>(KeyType::Int);
-            entry.v = *i;
-        } else if (const auto* f = std::get_if<float>(value)) {
-            entry.t = static_cast<std::int32_t>(KeyType::Float);
-            entry.v = FloatJson(*f);
-        } else {
-            entry.t = static_cast<std::int32_t>(KeyType::String);
-            entry.v = std::get<std::string>(*value);
-        }
-        _newest[entry.k] = entry.write;
-        PutBack(std::move(entry));
     }
+}
+
+bool StorageMgr::PoolDeviceValue(const std::string& key) {
+    const engine::Prefs::Value* value = Settings().Find(key);
+    if (!value) return false;
+    Category entry;
+    entry.k = key;
+    entry.write = ++_writes;
+    if (const auto* i = std::get_if<std::int32_t>(value)) {
+        entry.t = static_cast<std::int32_t>(KeyType::Int);
+        entry.v = *i;
+    } else if (const auto* f = std::get_if<float>(value)) {
+        entry.t = static_cast<std::int32_t>(KeyType::Float);
+        entry.v = FloatJson(*f);
+    } else {
+        entry.t = static_cast<std::int32_t>(KeyType::String);
+        entry.v = std::get<std::string>(*value);
+    }
+    _newest[key] = entry.write;
+    Settings().SetInt(kPendingPrefix + key, 1);
+    PutBack(std::move(entry));
+    return true;
+}
+
+// ---- blobs found unreadable
+
+std::vector<std::string> StorageMgr::HeldKeys() const {
+    const std::size_t prefix = std::char_traits<char>::length(kHeldPrefix);
+    std::vector<std::string> keys;
+    for (const std::string& hold : Settings().KeysWithPrefix(kHeldPrefix)) keys.push_back(hold.substr(prefix));
+    return keys;
+}
+
+bool StorageMgr::WaitsForCloudCopy() const { return !HeldKeys().empty(); }
+
+void StorageMgr::BlobLoaded(const std::string& key, bool corrupt) {
+    const std::string hold = kHeldPrefix + key;
+    const std::int32_t state = Settings().GetInt(hold, 0);
+    if (state == 2) {
+        // Unreadable too: the emptied store goes up with the next save.
+        Release(key, corrupt ? "its cloud copy is unreadable too" : "its cloud copy was read back", false);
+        return;
+    }
+    if (!corrupt || state == 1) return;
+    // The emptied store must not go up over the archive's copy before that has been offered back.
+    Settings().SetInt(hold, 1);
+    if (_index.contains(key)) {
+        std::erase_if(_categorys, [&](const Category& entry) { return entry.k == key; });
+        Reindex();
+    }
+    _newest.erase(key);
+    Settings().DeleteKey(kPendingPrefix + key);
+    engine::Log::Warning("StorageMgr: \"" + key + "\" was unreadable on the device; it stays off the cloud archive until the archive's copy has been offered back");
+}
+
+void StorageMgr::Release(const std::string& key, const std::string& why, bool sendDeviceValue) {
+    Settings().DeleteKey(kHeldPrefix + key);
+    engine::Log::Info("StorageMgr: \"" + key + "\" is no longer held: " + why);
+    if (sendDeviceValue && !_newest.contains(key)) PoolDeviceValue(key);
 }
 
 void StorageMgr::PutBack(Category entry) {
@@ -323,7 +368,11 @@ void StorageMgr::GetOnlineData(OnlineDataCallback callback) {
     };
     TiravoSDK::TQSDKBase* sdk = TQ::SDK();
     const TiravoSDK::DataStruct::GameConfig* config = sdk ? sdk->GetGameConfig() : nullptr;
+    const std::vector<std::string> held = HeldKeys();
     if (!config || config->isGameData == "0") {
+        // Without the game configuration nothing can be asked; a server that keeps no game data has no copy.
+        if (config)
+            for (const std::string& key : held) Release(key, "the server keeps no game data", true);
         answer(Statue::FAIL, "没有服务器数据");
         return;
     }
@@ -334,14 +383,16 @@ void StorageMgr::GetOnlineData(OnlineDataCallback callback) {
         online = login->archivesVersion;
         Utility::Debug::Log("LocalVersion:" + std::to_string(local) + " OnlineVersion:" + std::to_string(online));
     }
-    if (local < online) {
-        GetArchive(std::move(callback), online);
+    const bool whole = local < online;
+    if (whole || (!held.empty() && online > 0)) {
+        GetArchive(std::move(callback), online, whole);
         return;
     }
+    for (const std::string& key : held) Release(key, "the server has no archive", true);
     answer(Statue::FAIL, "不需要读档");
 }
 
-void StorageMgr::GetArchive(OnlineDataCallback callback, std::int32_t online) {
+void StorageMgr::GetArchive(OnlineDataCallback callback, std::int32_t online, bool whole) {
     TiravoSDK::TQSDKBase* sdk = TQ::SDK();
     auto done = std::make_shared<OnlineDataCallback>(std::move(callback));
     auto answer = [done](Statue status, const std::string& message) {
@@ -350,7 +401,7 @@ void StorageMgr::GetArchive(OnlineDataCallback callback, std::int32_t online) {
     std::weak_ptr<bool> alive = _alive;
     HttpManager::Instance().Get1(
         kGetPath + std::to_string(sdk->GetGameVersion()),
-        [this, alive, answer, online](const std::string& reply) {
+        [this, alive, answer, online, whole](const std::string& reply) {
             if (alive.expired()) return;
             Utility::Debug::Log("StorageMgr.GetArchive = " + reply);
             Statue status = Statue::FAIL;
@@ -365,10 +416,12 @@ void StorageMgr::GetArchive(OnlineDataCallback callback, std::int32_t online) {
                 } else {
                     if (!d->data) throw TiravoSDK::RecordError("the reply has no data");
                     decoded = Utility::Ecryption::Base64Decrypt(d->data->archivesContent);
-                    if (!Cover(decoded, message)) throw TiravoSDK::RecordError(message);
+                    if (!Cover(decoded, message, whole)) throw TiravoSDK::RecordError(message);
                     // Only now that the values are on disk does the local version catch up.
-                    Settings().SetInt(kDataVersion, online + 1);
-                    Settings().Save();
+                    if (whole) {
+                        Settings().SetInt(kDataVersion, online + 1);
+                        Settings().Save();
+                    }
                     status = Statue::SUCCESS;
                     message = "suc";
                 }
@@ -386,7 +439,7 @@ void StorageMgr::GetArchive(OnlineDataCallback callback, std::int32_t online) {
         sdk->GetHttpHeader(), 3);
 }
 
-bool StorageMgr::Cover(const std::string& archiveJson, std::string& error) {
+bool StorageMgr::Cover(const std::string& archiveJson, std::string& error, bool whole) {
     Json archive;
     try {
         archive = Json::parse(archiveJson);
@@ -413,6 +466,7 @@ bool StorageMgr::Cover(const std::string& archiveJson, std::string& error) {
             engine::Log::Warning("StorageMgr.Cover: skipped \"" + name + "\": " + why);
             continue;
         }
+        if (!whole && !Settings().HasKey(kHeldPrefix + entry["k"].get<std::string>())) continue;
         taken.push_back({entry["t"].get<std::int32_t>(), entry["k"].get<std::string>(), entry["v"]});
     }
     RestorePending();
@@ -430,6 +484,15 @@ bool StorageMgr::Cover(const std::string& archiveJson, std::string& error) {
     }
     std::erase_if(_categorys, [&](const Category& entry) { return covered.contains(entry.k); });
     Reindex();
+    // Held blobs: the archive's copy is read by the game base next; without one the device's goes up.
+    for (const std::string& key : HeldKeys()) {
+        if (covered.contains(key)) {
+            Settings().SetInt(kHeldPrefix + key, 2);
+            engine::Log::Info("StorageMgr: \"" + key + "\" was written back from the cloud archive");
+        } else {
+            Release(key, "the cloud archive has no copy", true);
+        }
+    }
     if (!Settings().Save()) {
         error = "the stored settings could not be written";
         return false;

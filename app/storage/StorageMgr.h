@@ -18,9 +18,15 @@
 //   an upload never answered, killed) leaves the marks, and a later run pools those keys again
 //   with the values the device holds.
 //
+// A main or level-state blob found unreadable on the device (its store started empty) is held:
+// it does not go up over the archive's copy. At the next start with a server the archive is
+// downloaded for it (on every platform) and its copy written back; the hold ends once the game
+// base has read that copy. When the archive has no copy, the hold ends and the device's blob goes
+// up. A failed download keeps the hold for the next start.
+//
 // A downloaded archive is read and checked whole before anything is written. Only entries under
-// the game-name prefix, each with a value of its declared type, are taken; the others are logged
-// and skipped. The taken entries are written and flushed together, and only then does the local
+// the game-name prefix, each with a value of its declared type, are taken (never a kept
+// unreadable blob, key + "_corrupt"); the others are logged and skipped. The taken entries are written and flushed together, and only then does the local
 // archive version ("Tq_DataVersion") rise, so a download that fails is tried again at the next start.
 #include <cstdint>
 #include <memory>
@@ -86,6 +92,9 @@ public:
     // Marks of the keys whose newest value has not reached the archive yet, kept on the device
     // across runs (never pooled, and without the game-name prefix no downloaded archive writes one).
     static constexpr const char* kPendingPrefix = "Tq_ArchivePending:";
+    // Holds of blobs found unreadable: 1 while waiting for the cloud copy, 2 once it was written
+    // back and waits to be read.
+    static constexpr const char* kHeldPrefix = "Tq_ArchiveHeld:";
     static constexpr const char* kSavePath = "mini/archives/saveArchives";
     static constexpr const char* kGetPath = "mini/archives/getArchivesCategory?gameVersion=";
 
@@ -106,6 +115,9 @@ public:
     void DeleteKey(const std::string&) override {}
     void Flash() override;
     void GetOnlineData(OnlineDataCallback callback) override;
+    bool WaitsForCloudCopy() const override;
+    // The game base read the blob under key at start-up; corrupt when it could not.
+    void BlobLoaded(const std::string& key, bool corrupt);
 
     // The pool in order of first insertion.
     const std::vector<Category>& Pool() const { return _categorys; }
@@ -129,10 +141,17 @@ private:
     void UpLoading(std::vector<Category> batch);
     void UploadEnded(const std::vector<Category>& batch, bool saved);
     void PutBack(Category entry);
-    void GetArchive(OnlineDataCallback callback, std::int32_t online);
+    // `whole`: every entry is applied and the local version catches up; otherwise only the held
+    // blobs are taken from it.
+    void GetArchive(OnlineDataCallback callback, std::int32_t online, bool whole);
     // Reads and checks the decoded archive whole, then writes the taken entries and flushes.
     // False (with `error`) when the archive itself is unreadable or nothing could be flushed.
-    bool Cover(const std::string& archiveJson, std::string& error);
+    bool Cover(const std::string& archiveJson, std::string& error, bool whole = true);
+    std::vector<std::string> HeldKeys() const;
+    // Ends the hold of key; with sendDeviceValue its device value goes up with the next send.
+    void Release(const std::string& key, const std::string& why, bool sendDeviceValue);
+    // Pools key with the value the device holds; false when it holds none.
+    bool PoolDeviceValue(const std::string& key);
     void OnFrame();
     void OnAppPause(bool pause);
     void OnAppQuit();

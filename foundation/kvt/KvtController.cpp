@@ -121,8 +121,12 @@ void KvtController::InitializeSecurePrefsInternal() {
             return Vemo::BlobLoad::Corrupt;
         }
     };
-    load(host.PrefixedKey(host.UserMainServerDataName()), SecureStore::Main);
-    load(host.PrefixedKey(host.UserSecondServerDataName()), SecureStore::LevelState);
+    // The cloud archive must not take an emptied store over its copy before offering that back.
+    for (const auto& blob : {std::pair{host.PrefixedKey(host.UserMainServerDataName()), SecureStore::Main},
+                             std::pair{host.PrefixedKey(host.UserSecondServerDataName()), SecureStore::LevelState}}) {
+        const bool corrupt = load(blob.first, blob.second) == Vemo::BlobLoad::Corrupt;
+        BootStep("the cloud copy", [&] { host.CloudBlobLoaded(blob.first, corrupt); });
+    }
 
     const std::string localKey = host.UserLocalDataName();
     const std::string local = prefs.GetString(localKey, "");

@@ -22,6 +22,9 @@ public:
     virtual std::string PrefixedKey(const std::string& key) const = 0;
     // Writes through the SDK's store with the game-name prefix, so the cloud archive gets it too.
     virtual void SetPrefixedString(const std::string& key, const std::string& value) = 0;
+    // The main or level-state blob (those the cloud archive keeps) was read at start-up; `corrupt`
+    // when it could not be, so the store started empty.
+    virtual void CloudBlobLoaded(const std::string& /*prefixedKey*/, bool /*corrupt*/) {}
     // UserData::TransfromLocal: fills the level-progress store from the level-state store.
     virtual void TransfromLocal() = 0;
     // GeneralManager::IsIAA (advertisements only) and the SDK's removed-ads flag.

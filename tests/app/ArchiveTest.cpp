@@ -59,8 +59,10 @@ TEST_F(ArchiveDownload, ANewerArchiveIsCheckedWholeAppliedAndFlushedBeforeTheVer
                       {kPrefix + "mismatch", Entry(1, kPrefix + "mismatch", "abc")},
                       {kPrefix + "huge", Entry(1, kPrefix + "huge", 1000000000000LL)},
                       {kPrefix + "garbled", "{not json"},
+                      {kPrefix + "UserMainServer_corrupt", Entry(0, kPrefix + "UserMainServer_corrupt", "{}")},
                   });
     Prefs().SetInt(kPrefix + "keep", 11);
+    Prefs().SetString(kPrefix + "UserMainServer_corrupt", "{kept");
     StartSdk();
     const std::string uuid = Prefs().GetString("tiravo_sdk_openid_uuid");
     ASSERT_FALSE(uuid.empty());
@@ -78,7 +80,8 @@ TEST_F(ArchiveDownload, ANewerArchiveIsCheckedWholeAppliedAndFlushedBeforeTheVer
     EXPECT_EQ(Prefs().GetInt(kPrefix + "keep"), 11);
     EXPECT_EQ(Prefs().GetString("tiravo_sdk_openid_uuid"), uuid);
     for (const char* skipped : {"code5", "null", "mismatch", "huge", "garbled"}) EXPECT_FALSE(Prefs().HasKey(kPrefix + skipped)) << skipped;
-    EXPECT_EQ(run.log().Count("StorageMgr.Cover: skipped"), 7);
+    EXPECT_EQ(Prefs().GetString(kPrefix + "UserMainServer_corrupt"), "{kept") << "a kept unreadable save is never replaced";
+    EXPECT_EQ(run.log().Count("StorageMgr.Cover: skipped"), 8);
     // Merged values are not pooled, so they do not go up again.
     EXPECT_EQ(Store().Pooled(kPrefix + "int"), nullptr);
 

@@ -4,8 +4,6 @@
 
 #include "tests/app/StorageMgrTestFixture.h"
 
-#include "foundation/framework/HttpManager.h"
-
 namespace archive_test {
 namespace {
 
@@ -13,28 +11,12 @@ constexpr const char* kSave = "mini/archives/saveArchives";
 
 class CloseSequence : public ArchiveRun {
 protected:
-    // A run of the game on `dir`: the SDK started, then `play`, then `end` (a close or nothing).
+    // A run of the game on `dir` with the SDK started; it ends as `play` ends it.
     void Run(const std::string& dir, const std::function<void(engine::Engine&)>& play) {
-        engine::EngineOptions options;
-        options.clock = &run.clock();
-        options.dataDir = dir;
-        engine::Engine engine(options);
-        StartSdk();
-        play(engine);
-    }
-    // As the desktop program closes: pause and quit, a short grace for the requests, one frame,
-    // the settings written.
-    static void Close(engine::Engine& engine, double grace = 3) {
-        engine.SendAppQuit();
-        TiravoFramework::HttpManager::Instance().Drain(grace);
-        engine.Step(0);
-        engine::Prefs::Current().Save();
-    }
-    bool Settle(engine::Engine& engine) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        do engine.Step(0.1f);
-        while (Store().Uploading() && std::chrono::steady_clock::now() < end);
-        return !Store().Uploading();
+        RunOn(dir, [&](engine::Engine& engine) {
+            StartSdk();
+            play(engine);
+        });
     }
     // The next run against a healthy server: it pauses (and sends) once, then closes.
     void NextRun(const std::string& dir) {

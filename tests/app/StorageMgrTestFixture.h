@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "foundation/framework/FrameworkConfig.h"
+#include "foundation/framework/HttpManager.h"
 #include "foundation/framework/Utility.h"
 #include "sdk/SDKConfig.h"
 #include "sdk/StoragerManager.h"
@@ -67,6 +68,30 @@ protected:
     }
     bool UploadSettled() {
         return StepUntil([&] { return !Store().Uploading(); });
+    }
+
+    // Another run of the game on the data folder `dir` (a new engine, the same clock).
+    void RunOn(const std::string& dir, const std::function<void(engine::Engine&)>& play) {
+        engine::EngineOptions options;
+        options.clock = &run.clock();
+        options.dataDir = dir;
+        engine::Engine engine(options);
+        play(engine);
+    }
+    // As the desktop program closes: pause and quit, a short grace for the requests, one frame,
+    // the settings written.
+    static void Close(engine::Engine& engine, double grace = 3) {
+        engine.SendAppQuit();
+        TiravoFramework::HttpManager::Instance().Drain(grace);
+        engine.Step(0);
+        engine::Prefs::Current().Save();
+    }
+    // Frames of `engine` until no upload is under way (bounded by real seconds).
+    bool Settle(engine::Engine& engine) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        do engine.Step(0.1f);
+        while (Store().Uploading() && std::chrono::steady_clock::now() < end);
+        return !Store().Uploading();
     }
 
     // What the server was sent: the uploads in order, each with its three members and the
