@@ -1,29 +1,69 @@
 #!/usr/bin/env bash
 # End to end: the game boots through the SDK, the stores and the preloader and loads "Game" on
-# the first session and "Menu" on the next, with the development server and without it.
-# Usage: first-scene.sh GLIMMERFOLD DEVSERVER
+# the first session and "Menu" on the next, with the development server and without it. The first
+# session's screenshot must show the loading page, and after each online run the server must have
+# received the login, the time and archive uploads holding what the game wrote.
+# Usage: first-scene.sh GLIMMERFOLD DEVSERVER SCENE_PROBE
 set -euo pipefail
 game=$1
 devserver=$2
+probe=$3
 work=$(mktemp -d)
 server_pid=""
+port=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+fail() { echo "FAIL: $*"; exit 1; }
+near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
+
+# The loading page of the 1242 x 2208 frame: the page, the book's spine at its left edge and the
+# progress bar (not the text, whose pixels depend on the font's rendering).
+loading_page() {
+  local label=$1 png=$2 x y r g b name R G B
+  while read -r x y r g b name; do
+    read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
+    near "$R" "$r" && near "$G" "$g" && near "$B" "$b" ||
+      fail "$label: the screenshot is not the loading page ($name at $x,$y is $R $G $B, not $r $g $b)"
+  done <<'SPOTS'
+621 300 252 242 219 page
+15 1100 199 158 115 spine
+621 1838 242 148 66 progress-bar
+SPOTS
+}
+
+# What the development server holds after `runs` runs on one data folder.
+server_saw() {
+  local runs=$1 count blob path key
+  for path in mini/login tool/time mini/archives/saveArchives; do
+    count=$("$probe" requests "$port" "$path")
+    [ "$count" -ge "$runs" ] || fail "online: $count requests of $path after $runs runs"
+  done
+  count=$("$probe" entry "$port" Glimmerfold_tq_login_times)
+  [ "$count" = "$runs" ] || fail "online: the archive holds $count logins after $runs runs"
+  blob=$("$probe" entry "$port" Glimmerfold_UserMainServer)
+  for key in session_count SessionCount; do
+    [[ "$blob" == *"\\\"$key\\\":\\\"$runs\\\""* ]] || fail "online: the archived main save lacks $key $runs: $blob"
+  done
+}
+
 run_twice() {
   local label=$1; shift
   local dir="$work/$label"
   local first second
   first=$("$game" --headless --data-dir "$dir" --seconds 3 --screenshot "$dir-1.png" "$@" 2>"$dir-1.log" | tail -n 1)
-  second=$("$game" --headless --data-dir "$dir" --seconds 3 "$@" 2>"$dir-2.log" | tail -n 1)
   echo "$label, first run:  $first"
+  [[ "$first" == *"(scenes: Boot, Game)"* ]] || fail "$label: the first session should load Game"
+  [ -s "$dir-1.png" ] || fail "$label: no screenshot"
+  loading_page "$label" "$dir-1.png"
+  [ -z "$port" ] || server_saw 1
+  second=$("$game" --headless --data-dir "$dir" --seconds 3 "$@" 2>"$dir-2.log" | tail -n 1)
   echo "$label, second run: $second"
-  [[ "$first" == *"(scenes: Boot, Game)"* ]] || { echo "FAIL: $label: the first session should load Game"; exit 1; }
-  [[ "$second" == *"(scenes: Boot, Menu)"* ]] || { echo "FAIL: $label: the next session should load Menu"; exit 1; }
-  [ -s "$dir-1.png" ] || { echo "FAIL: $label: no screenshot"; exit 1; }
+  [[ "$second" == *"(scenes: Boot, Menu)"* ]] || fail "$label: the next session should load Menu"
+  [ -z "$port" ] || server_saw 2
 }
 
 run_twice offline
@@ -35,5 +75,6 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/devserver.out" | head -n 1)
-[ -n "$port" ] || { echo "FAIL: the development server did not start"; exit 1; }
+[ -n "$port" ] || fail "the development server did not start"
 run_twice online --server "http://127.0.0.1:$port/"
+echo "first-scene: ok"
