@@ -15,6 +15,17 @@ const std::string kLastTime = kPrefix + "last_archives_time";
 using StorageMgrPool = ArchiveRun;
 using StorageMgrUpload = ArchiveRun;
 
+// The upload text is written member by member; it must be the JSON object of key -> entry text,
+// escapes included.
+TEST(StorageMgrText, TheBatchIsTheJsonObjectOfItsEntries) {
+    const std::vector<StorageMgr::Category> entries = {
+        {0, "a\"b", "line\nbreak"}, {1, "caf\xc3\xa9", 3}, {2, "half", 0.5}, {0, "bad \xff byte", "x"}};
+    Json object = Json::object();
+    for (const auto& entry : entries) object[entry.k] = StorageMgr::CategoryText(entry);
+    EXPECT_EQ(StorageMgr::BatchText(entries), object.dump(-1, ' ', false, Json::error_handler_t::replace));
+    EXPECT_EQ(StorageMgr::BatchText({}), "{}");
+}
+
 TEST_F(StorageMgrPool, OneEntryPerKeyHoldingItsLastWrite) {
     StartSdk();
     Write("hint", 1);
