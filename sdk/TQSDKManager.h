@@ -4,7 +4,8 @@
 // chain: online data -> privacy consent -> real-name check -> cloud archive -> init-end. Each step
 // but the last may be switched off by the platform variant; init-end raises
 // SDKEvent::InitComplete. On Android every step answers at once, so the whole chain, init-complete
-// included, runs inside Init.
+// included, runs inside Init, except the cloud archive step when the archive store waits for the
+// cloud copy of a save found unreadable: that download runs on every platform.
 //
 // The manager is also the gate for advertisements (banner, interstitial, rewarded), the removal
 // of advertisements, the server-corrected clock, gallery saves and the current level.

@@ -166,7 +166,8 @@ void StorageMgr::RestorePending() {
     const std::size_t prefix = std::char_traits<char>::length(kPendingPrefix);
     for (const std::string& mark : Settings().KeysWithPrefix(kPendingPrefix)) {
         std::string key = mark.substr(prefix);
-        if (_newest.contains(key) || Settings().HasKey(kHeldPrefix + key)) continue;  // written in this run: newer
+        // Written in this run (so newer), or held off the archive.
+        if (_newest.contains(key) || Settings().HasKey(kHeldPrefix + key)) continue;
         if (!PoolDeviceValue(key)) {
             engine::Log::Warning("StorageMgr.RestorePending: \"" + key + "\" is no longer on the device; its mark is dropped");
             Settings().DeleteKey(mark);
