@@ -5,6 +5,11 @@
 #include "app/GameBaseHost.h"
 #include "app/GeneralManager.h"
 #include "app/LoadingController.h"
+#include "app/meta/CollectionController.h"
+#include "app/meta/DailyChallengesController.h"
+#include "app/meta/DailyRewardController.h"
+#include "app/meta/FreePrizeController.h"
+#include "app/meta/HardModeController.h"
 #include "app/ScreenOrientationController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -38,6 +43,12 @@ void RegisterBootTypes() {
     AppController::RegisterTypes();
     LoadingController::RegisterTypes();
     CalculateTime::RegisterTypes();
+    DailyChallengesController::RegisterTypes();
+    DailyRewardController::RegisterTypes();
+    FreePrizeController::RegisterTypes();
+    CollectionController::RegisterTypes();
+    HardModeController::RegisterTypes();
+    NormalLevelsUnlocker::RegisterTypes();
 }
 
 void BuildBootScene(engine::Scene&) {
