@@ -66,6 +66,7 @@ void AppController::ReadFields(engine::FieldReader& fields) {
     fields.Read("freeCompassDefault", freeCompassDefault);
     fields.Read("freeKeysDefault", freeKeysDefault);
     fields.Read("freeClocksDefault", freeClocksDefault);
+    ReadRewardFields(fields);
 }
 
 // Read on the start-up road: an unreadable count is a first session, not a stopped boot.

@@ -6,11 +6,15 @@
 // player data and counts its own session ("SessionCount", apart from the game base's
 // "session_count"). It also carries the presentation switches that the screens read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/RewardPayload.h"
 #include "engine/Routine.h"
+#include "foundation/kvt/AudiomobPlacement.h"
 #include "foundation/vemo/SceneSingleton.h"
 
 namespace Kvt {
@@ -19,8 +23,14 @@ class Chapter;
 namespace Vemo {
 class Spawner;
 }
+namespace engine {
+class Transform;
+}
 
 namespace Sticker {
+
+class RewardSO;
+class RewardBundleSO;
 
 enum class SpawnMode { Normal = 0, Immediate = 1 };
 
@@ -51,11 +61,15 @@ public:
     bool hideButtonHome = false, hideButtonFreePrize = false, hideButtonShop = false, hidePowerUps = false,
          hideAdbreak = false, hideBlimp = false, hideSecretGift = false, hidePanelKeys = false,
          hideResultUIBoard = false, hideButtonDownload = false;
+    // Keys granted with ad removal and with the unlock of every daily challenge (reward assets).
+    std::shared_ptr<const RewardSO> removeAdsReward, unlockDailyReward;
     float noThanksDelay = 1.5f;
     int freeHintDefault = 1, freeCompassDefault = 1, freeKeysDefault = 50, freeClocksDefault = 0;
     // Analytics milestones, filled when the controller starts; nothing reports them yet.
     std::vector<int> trackLevelCompletedList, trackWatchInterstitalList, trackWatchRewardedVideoList,
         trackStickersPlacedList;
+    // The audio-advertisement placement last asked for.
+    Kvt::AudiomobPlacement audiomobPlacement = Kvt::AudiomobPlacement::None;
 
     SpawnMode GetSpawnMode() const { return spawnMode_; }
     void SetSpawnMode(SpawnMode mode) { spawnMode_ = mode; }
@@ -91,8 +105,39 @@ public:
     // Debug: flips between Normal and Immediate.
     void ChangeSpawnMode();
 
+    // ---- services (AppControllerServices.cpp)
+    using RewardedCallback = std::function<StickerOther::Reward()>;
+    // The one gate of every rewarded-video offer. With a no-ad card one card is spent instead and
+    // the offer is granted at once; otherwise the video is asked for and only its success grants.
+    void ShowRewardedAd(std::string_view placement, RewardedCallback onComplete);
+    int RemoveAdsRewardKeysAmount() const;
+    // Nothing while ad removal is in effect.
+    void ClaimRemoveAdsReward();
+    void ClaimUnlockAllDaily();
+    void ClaimMonthCard(const RewardBundleSO& packRewards);
+    // Behind a fade: clears the three stores (written again at once, so the cloud archive gets the
+    // cleared state), unloads the content scenes and starts again as a first session. Ad removal
+    // stays.
+    void DeleteAccount();
+    // Debug builds only: completes, notices and unlocks every level.
+    void UnlockAllLevels();
+    void OnButtonExClicked(engine::Transform& transform);
+    void OnShouldShowInterOpenPreloader(bool show);
+    void OnRemoteVarsUpdate();
+    // Audio advertisements: only the placement is kept; nothing plays them.
+    void ListenRewardedAd(Kvt::AudiomobPlacement placement, std::function<void()> onComplete, std::function<void()> onFailed);
+    Kvt::AudiomobPlacement PlayingPlacement() const;
+    void PauseAudioAd();
+    void ResumeAudioAd();
+    // Hooks of support and attribution services this game has none of.
+    void OpenHelpshift() {}
+    void InitializeTrackToken() {}
+    void FirebaseTrackMissionComplete() {}
+    void FirebaseAdjustTrackWatchRewarded(int) {}
+
     void OnCreated() override;
     void OnStarted() override;
+    void OnLateFrame() override;
     void OnRemoved() override;
     void ReadFields(engine::FieldReader& fields) override;
 
@@ -102,6 +147,8 @@ public:
 
 private:
     engine::Routine WaitSDK();
+    engine::Routine DeleteAccountSteps(bool hadRemoveAds);
+    void ReadRewardFields(engine::FieldReader& fields);
 
     std::shared_ptr<Vemo::Spawner> spawner_;
     SpawnMode spawnMode_ = SpawnMode::Normal;

@@ -77,6 +77,12 @@ void BuildBootScene(engine::Scene&) {
     kvt.onSecurePrefsInitialized.Add([] {
         if (AppController* app = AppController::Instance()) app->OnSecurePrefsInitialized();
     });
+    kvt.onShouldShowInterOpenPreloader.Add([](bool show) {
+        if (AppController* app = AppController::Instance()) app->OnShouldShowInterOpenPreloader(show);
+    });
+    kvt.onRemoteVarsUpdated.Add([] {
+        if (AppController* app = AppController::Instance()) app->OnRemoteVarsUpdate();
+    });
     kvtObject->SetActive(true);
 }
 

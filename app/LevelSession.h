@@ -21,6 +21,23 @@ public:
     bool isRevive = false;
     // Cleared before a lost level is left, so that its progress is not saved.
     bool isAllowedToSave = true;
+
+    // Around a rewarded video: the countdown stops (Events::STARTGAMETIME(false)) and the level
+    // pauses, then the other way round. The level-play layer adds its own pause.
+    void PauseInVideo();
+    void UnPauseInVideo();
+
+protected:
+    virtual void PauseGame() {}
+    virtual void UnpauseGame() {}
+};
+
+// The level scene's music and effects as the app sees them; the level-play layer fills it.
+class SoundController : public Vemo::SceneSingleton<SoundController> {
+public:
+    // While the app's background music is on, stops and restarts it.
+    virtual void RePlayMusic() = 0;
+    virtual void PlayClockSFX() = 0;
 };
 
 }  // namespace Sticker
