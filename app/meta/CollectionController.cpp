@@ -3,6 +3,8 @@
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
 #include "app/UserData.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
 #include "foundation/kvt/Level.h"
 
@@ -32,14 +34,28 @@ void CollectionController::OnRemoved() {
 }
 
 void CollectionController::SetupCollections() {
-    std::vector<CollectibleData> all;
+    std::vector<std::shared_ptr<const LevelMetadata>> levels;
     const Kvt::Chapter* chapter = LevelMode::Normal.Chapter();
     const int count = chapter ? chapter->levelCount : 0;
-    for (int level = 1; level <= count; ++level) {
-        auto metadata = LevelMode::Normal.LoadMetadata(level);
+    for (int level = 1; level <= count; ++level) levels.push_back(LevelMode::Normal.LoadMetadata(level));
+    SetupCollections(levels);
+}
+
+void CollectionController::SetupCollections(const std::vector<std::shared_ptr<const LevelMetadata>>& normalLevels) {
+    std::vector<CollectibleData> all;
+    for (std::size_t n = 0; n < normalLevels.size(); ++n) {
+        const auto& metadata = normalLevels[n];
         if (!metadata) continue;
-        for (std::size_t i = 0; i < metadata->collectibles.size(); ++i)
+        const int level = static_cast<int>(n) + 1;
+        for (std::size_t i = 0; i < metadata->collectibles.size(); ++i) {
+            // Picture names from metadata become resource paths: nothing that could leave the folder.
+            if (!engine::Resources::IsSafePath(metadata->collectibles[i])) {
+                engine::Log::Error("CollectionController: Normal level " + std::to_string(level) + " names the collectible picture \"" +
+                                   metadata->collectibles[i] + "\"; it is left out");
+                continue;
+            }
             all.push_back({metadata, level, static_cast<int>(i)});
+        }
     }
     collectionsDict_.emplace();
     for (std::size_t k = 0; k < all.size(); ++k)

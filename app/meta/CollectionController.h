@@ -35,7 +35,10 @@ public:
 
     static void RegisterTypes();
 
+    // From the Normal levels 1 .. the Normal chapter's count.
     void SetupCollections();
+    // From these metadata, level 1 first (null entries hold no collectibles).
+    void SetupCollections(const std::vector<std::shared_ptr<const LevelMetadata>>& normalLevels);
     bool HasCollectiblesOnLevel(int collection) const;
     std::optional<std::vector<Collectible>> GetCollectiblesOnLevel(int collection) const;
     bool IsCompleted(int collection) const;

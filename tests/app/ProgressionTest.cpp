@@ -63,6 +63,28 @@ TEST_F(ProgressionTest, TheSampleCollectiblesFormCollectionsOfFourAcrossLevelBor
     EXPECT_TRUE((*c.GetCollectiblesOnLevel(1))[2].isCollected);
 }
 
+TEST_F(ProgressionTest, TenLevelsOfOneMakeTwoFullCollectionsAndAShortThirdAndUnsafeNamesAreLeftOut) {
+    auto& c = engine::GameObject::Create("CollectionController").AddComponent<CollectionController>();
+    std::vector<std::shared_ptr<const Sticker::LevelMetadata>> levels;
+    for (int n = 1; n <= 11; ++n) {
+        auto m = std::make_shared<Sticker::LevelMetadata>();
+        m->levelNumber = n;
+        m->collectibles = {n == 6 ? std::string("../../secret") : "Collectibles/c" + std::to_string(n)};
+        levels.push_back(m);
+    }
+    levels.push_back(nullptr);  // a level without metadata holds none
+    c.SetupCollections(levels);
+    EXPECT_EQ(c.CollectiblesCountOnLevel(1), 4);
+    EXPECT_EQ(c.CollectiblesCountOnLevel(2), 4);  // levels 5, 7, 8, 9
+    EXPECT_EQ(c.CollectiblesCountOnLevel(3), 2);  // levels 10 and 11
+    EXPECT_EQ((*c.GetCollectiblesOnLevel(2))[1].sprite, "Collectibles/c7");
+    EXPECT_TRUE(app.log().Contains("names the collectible picture \"../../secret\""));
+    Win(10);
+    Win(11);
+    EXPECT_TRUE(c.IsCompleted(3));
+    EXPECT_FALSE(c.IsCompleted(4));
+}
+
 TEST_F(ProgressionTest, HardSpansFollowNormalWinsAndNeverFall) {
     auto& hard = engine::GameObject::Create("HardModeController").AddComponent<HardModeController>();
     const struct {
