@@ -11,6 +11,8 @@
 #include "app/LevelMode.h"
 #include "app/UserData.h"
 #include "app/meta/CollectionController.h"
+#include "app/meta/DailyChallengesController.h"
+#include "app/meta/DailyRewardController.h"
 #include "app/meta/FreePrizeController.h"
 #include "app/meta/HardModeController.h"
 #include "engine/Clock.h"
@@ -69,6 +71,30 @@ protected:
         return n;
     }
 };
+
+TEST_F(AppServicesTest, TheBootSceneHoldsTheMetaGameControllersWithTheirTables) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+    auto* daily = Sticker::DailyChallengesController::Instance();
+    ASSERT_NE(daily, nullptr);
+    ASSERT_EQ(daily->DailyChallengesData().size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(daily->DailyChallengesData()[n - 1].Metadata->levelNumber, n);
+        EXPECT_NE(daily->GetReward(n), nullptr) << n;
+    }
+    ASSERT_NE(Sticker::DailyRewardController::Instance(), nullptr);
+    EXPECT_EQ(Sticker::DailyRewardController::Instance()->Rewards().size(), 7u);
+    EXPECT_NE(Sticker::HardModeController::Instance()->GetLevelReward(1), nullptr);
+    EXPECT_TRUE(Sticker::NormalLevelsUnlocker::Instance()->NormalLevelsUnlockableData().size() >= 1);
+    EXPECT_EQ(App().RemoveAdsRewardKeysAmount(), 30);
+    EXPECT_NE(App().unlockDailyReward, nullptr);
+    // The collections are built one frame after the SDK is ready (ready during the boot).
+    EXPECT_FALSE(Sticker::CollectionController::Instance()->HasCollectiblesOnLevel(1));
+    run.Frames(1);
+    EXPECT_FALSE(Sticker::CollectionController::Instance()->HasCollectiblesOnLevel(1));
+    run.Frames(1);
+    EXPECT_TRUE(Sticker::CollectionController::Instance()->HasCollectiblesOnLevel(1));
+    EXPECT_NE(Sticker::FreePrizeController::Instance(), nullptr);
+}
 
 TEST_F(AppServicesTest, ANoAdCardStandsInForTheVideoAndWithoutOneOnlyAWatchedVideoGrants) {
     BootToGame();
