@@ -91,4 +91,13 @@ void GeneralManager::ReleseResources() {
     engine::Resources::UnloadUnused();
 }
 
+engine::Routine GeneralManager::WaitOverSDK() {
+    bool over = false;
+    do {
+        GeneralManager* general = Instance();
+        over = general && general->IsOverSDK();
+        co_await engine::NextFrame();
+    } while (!over);
+}
+
 }  // namespace Sticker

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace Sticker {
 
@@ -18,6 +19,9 @@ public:
 
     // The start-up object, set when it is created; null before and once it is destroyed.
     static GeneralManager* Instance() { return s_instance.Get(); }
+    // For the boot scene's controllers, created in no fixed order: reads the SDK-ready flag once a
+    // frame and ends one frame after the first read that saw it set.
+    static engine::Routine WaitOverSDK();
 
     // Overwritten when the object is created, whatever the scene data says.
     bool IsIAA = true;          // advertisements only, no paid items

@@ -19,12 +19,7 @@ void CollectionController::RegisterTypes() { engine::TypeRegistry::Register<Coll
 void CollectionController::OnStarted() { StartRoutine(WaitForSDK()); }
 
 engine::Routine CollectionController::WaitForSDK() {
-    bool over = false;
-    do {
-        GeneralManager* general = GeneralManager::Instance();
-        over = general && general->IsOverSDK();
-        co_await engine::NextFrame();
-    } while (!over);
+    co_await GeneralManager::WaitOverSDK();
     SetupCollections();
 }
 

@@ -23,13 +23,7 @@ std::string DayKey(int i) { return std::string(DailyRewardController::PrefsClaim
 
 void DailyRewardController::RegisterTypes() { engine::TypeRegistry::Register<DailyRewardController>(kTypeName); }
 
-void DailyRewardController::ReadFields(engine::FieldReader& fields) {
-    std::vector<std::string> paths;
-    if (!fields.Has("rewards")) return;
-    fields.Read("rewards", paths);
-    rewards.clear();
-    for (const std::string& path : paths) rewards.push_back(RewardSO::Load(path));
-}
+void DailyRewardController::ReadFields(engine::FieldReader& fields) { RewardSO::ReadList(fields, "rewards", rewards); }
 
 std::int64_t DailyRewardController::CurrentTimestamp() { return engine::Clock::Current().UtcTicks() / 10'000'000; }
 

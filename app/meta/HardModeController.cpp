@@ -25,13 +25,7 @@ std::string FlagKey(int level) { return std::string(NormalLevelUnlockableData::P
 
 void HardModeController::RegisterTypes() { engine::TypeRegistry::Register<HardModeController>(kTypeName); }
 
-void HardModeController::ReadFields(engine::FieldReader& fields) {
-    if (!fields.Has("rewards")) return;
-    std::vector<std::string> paths;
-    fields.Read("rewards", paths);
-    rewards.clear();
-    for (const std::string& path : paths) rewards.push_back(RewardSO::Load(path));
-}
+void HardModeController::ReadFields(engine::FieldReader& fields) { RewardSO::ReadList(fields, "rewards", rewards); }
 
 int HardModeController::SpanIndex() const { return StoredValue::Int(PrefsSpanIndex); }
 void HardModeController::SetSpanIndex(int span) { SecurePrefs::SetInt(PrefsSpanIndex, span); }
@@ -70,12 +64,7 @@ void HardModeController::Play(int hardLevel) {
 void HardModeController::OnStarted() { StartRoutine(WaitForSDK()); }
 
 engine::Routine HardModeController::WaitForSDK() {
-    bool over = false;
-    do {
-        GeneralManager* general = GeneralManager::Instance();
-        over = general && general->IsOverSDK();
-        co_await engine::NextFrame();
-    } while (!over);
+    co_await GeneralManager::WaitOverSDK();
     unlockLevelRequiredDict_.clear();
     const Kvt::Chapter* chapter = LevelMode::Normal.Chapter();
     const int count = chapter ? chapter->levelCount : 0;

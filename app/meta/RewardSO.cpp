@@ -119,6 +119,14 @@ std::shared_ptr<RewardSO> RewardSO::FromJson(const nlohmann::json& json, int dep
     return reward;
 }
 
+void RewardSO::ReadList(engine::FieldReader& fields, std::string_view key, std::vector<std::shared_ptr<const RewardSO>>& rewards) {
+    if (!fields.Has(key)) return;
+    std::vector<std::string> paths;
+    fields.Read(key, paths);
+    rewards.clear();
+    for (const std::string& path : paths) rewards.push_back(Load(path));
+}
+
 std::shared_ptr<const RewardSO> RewardSO::Load(std::string_view path) {
     auto text = engine::Resources::LoadText(path);
     if (!text) {

@@ -17,6 +17,10 @@
 
 #include "app/PowerupType.h"
 
+namespace engine {
+class FieldReader;
+}
+
 namespace Sticker {
 
 class RewardSO {
@@ -37,6 +41,8 @@ public:
 
     // The asset at a resource path, or null (logged when it is missing or unreadable).
     static std::shared_ptr<const RewardSO> Load(std::string_view path);
+    // A scene field holding an array of reward asset paths; a path with no readable asset gives null.
+    static void ReadList(engine::FieldReader& fields, std::string_view key, std::vector<std::shared_ptr<const RewardSO>>& rewards);
     // Throws std::runtime_error or nlohmann::json::exception on an unknown kind or a bad field.
     static std::shared_ptr<RewardSO> FromJson(const nlohmann::json& json);
 

@@ -26,14 +26,8 @@ using Sticker::AppController;
 using Sticker::LevelMode;
 using Vemo::SecurePrefs;
 
-class AppControllerTest : public LoadingRun {
+class AppControllerTest : public BootRun {
 protected:
-    void SetUp() override {
-        LoadingRun::SetUp();
-        Vemo::RemoteVars::ResetRun();
-        Kvt::Tracker::ResetRun();
-        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
-    }
     // As the program starts: the boot scene alone.
     void Boot(engine::LoadSceneMode mode = engine::LoadSceneMode::Single) {
         ASSERT_TRUE(engine::SceneManager::LoadScene("Boot", mode));
@@ -76,20 +70,12 @@ TEST_F(AppControllerTest, TheFirstSessionLoadsGameAndEveryLaterOneMenu) {
     // Each launch is its own run on the same data folder, ending as the desktop ends it.
     const std::string dir = run.dir().path() + "/player";
     auto launch = [&](const char* expected) {
-        engine::SimClock clock;
-        engine::EngineOptions options;
-        options.clock = &clock;
-        options.dataDir = dir;
-        engine::Engine engine(options);
-        Vemo::RemoteVars::ResetRun();
-        Kvt::Tracker::ResetRun();
-        engine::RegisterUiTypes();
-        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
-        engine::SceneManager::LoadScene("Boot");
-        engine.RunFor(4.5, 1.0f / 60);
-        EXPECT_NE(engine::SceneManager::GetSceneByName(expected), nullptr) << expected;
-        const std::int64_t sessions = AppController::Instance()->SessionCount();
-        engine.SendAppQuit();
+        std::int64_t sessions = 0;
+        Launch(dir, engine::SimClock().UtcNow(), [&](engine::Engine& engine) {
+            engine.RunFor(4.5, 1.0f / 60);
+            EXPECT_NE(engine::SceneManager::GetSceneByName(expected), nullptr) << expected;
+            sessions = AppController::Instance()->SessionCount();
+        });
         return sessions;
     };
     std::filesystem::create_directories(dir);

@@ -42,13 +42,10 @@ std::map<std::string, std::string> MainStore() {
     return values;
 }
 
-class AppServicesTest : public LoadingRun {
+class AppServicesTest : public BootRun {
 protected:
     void SetUp() override {
-        LoadingRun::SetUp();
-        Vemo::RemoteVars::ResetRun();
-        Kvt::Tracker::ResetRun();
-        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
+        BootRun::SetUp();
         onGameBuilt = [this] {
             level->isInit = true;
             InitGameOver() = true;
@@ -195,19 +192,10 @@ TEST_F(AppServicesTest, TheFreePrizeCountdownIsCarriedOverRestartsAndEndsItsCycl
     std::filesystem::create_directories(dir);
     const auto start = engine::SimClock().UtcNow();
     auto launch = [&](std::chrono::seconds later, const std::function<void(engine::Engine&)>& play) {
-        engine::SimClock clock(start + later);
-        engine::EngineOptions options;
-        options.clock = &clock;
-        options.dataDir = dir;
-        engine::Engine engine(options);
-        Vemo::RemoteVars::ResetRun();
-        Kvt::Tracker::ResetRun();
-        engine::RegisterUiTypes();
-        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
-        engine::SceneManager::LoadScene("Boot");
-        engine.StepFrames(1, 0.25f);
-        play(engine);
-        engine.SendAppQuit();
+        Launch(dir, start + later, [&](engine::Engine& engine) {
+            engine.StepFrames(1, 0.25f);
+            play(engine);
+        });
     };
     launch(std::chrono::seconds{0}, [](engine::Engine& engine) {
         FreePrizeController& prize = *FreePrizeController::Instance();

@@ -3,12 +3,14 @@
 // object (whose SDK is ready when its creation returns; without a server it plays offline), and
 // content scenes "Menu" and "Game" built by the test. The "Game" scene holds a stand-in for the
 // level session, which sets itself up when the test says so.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/BootScene.h"
 #include "app/GeneralManager.h"
 #include "app/LevelSession.h"
 #include "app/LoadingController.h"
@@ -23,11 +25,31 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/kvt/Tracker.h"
+#include "foundation/vemo/RemoteVars.h"
 #include "foundation/framework/FrameworkConfig.h"
 #include "sdk/SDKConfig.h"
 #include "support/TestEngine.h"
 
 namespace loading_test {
+
+// One launch of the game on a data folder, as the desktop runs it: a run of its own from the boot
+// scene on a simulated clock starting at `start`, `play` in between, ended by the quit.
+inline void Launch(const std::string& dataDir, std::chrono::system_clock::time_point start,
+                   const std::function<void(engine::Engine&)>& play) {
+    engine::SimClock clock(start);
+    engine::EngineOptions options;
+    options.clock = &clock;
+    options.dataDir = dataDir;
+    engine::Engine engine(options);
+    Vemo::RemoteVars::ResetRun();
+    Kvt::Tracker::ResetRun();
+    engine::RegisterUiTypes();
+    engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
+    engine::SceneManager::LoadScene("Boot");
+    play(engine);
+    engine.SendAppQuit();
+}
 
 // The level session of the "Game" scene until the real one lands.
 struct FakeLevel : Sticker::LevelSession {};
@@ -99,6 +121,18 @@ private:
         engine::Vector2 resolution;
         int dialogOrder, alertOrder;
     } saved_;
+};
+
+// The boot scene's start-up, as the program runs it: the per-run registries cleared, "Boot" ready
+// to load.
+class BootRun : public LoadingRun {
+protected:
+    void SetUp() override {
+        LoadingRun::SetUp();
+        Vemo::RemoteVars::ResetRun();
+        Kvt::Tracker::ResetRun();
+        engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
+    }
 };
 
 }  // namespace loading_test

@@ -16,6 +16,7 @@
 #include "foundation/kvt/KvtHost.h"
 #include "foundation/kvt/Level.h"
 #include "foundation/vemo/SecurePrefs.h"
+#include "MetaFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -340,19 +341,8 @@ TEST_F(UserDataTest, UnreadableStoredValuesAreLoggedAndReadAsAbsent) {
     EXPECT_EQ(SecurePrefs::GetStringForLevelProgress("main", "world_info_2"), "{not json");
 }
 
-// The game base as the app boots it, with a host that writes the blobs into the stored settings.
-class BootedHost final : public Kvt::KvtHost {
-public:
-    bool IsOverSDK() const override { return true; }
-    std::string PrefixedKey(const std::string& key) const override { return "Glimmerfold_" + key; }
-    void SetPrefixedString(const std::string& key, const std::string& value) override {
-        engine::Prefs::Current().SetString(PrefixedKey(key), value);
-    }
-    void TransfromLocal() override { UserData::TransfromLocal(); }
-};
-
 TEST_F(UserDataTest, CurrencyChangesSaveTheStoresWhenAsked) {
-    Kvt::KvtHost::Install(std::make_shared<BootedHost>());
+    Kvt::KvtHost::Install(std::make_shared<meta_test::StoredSettingsHost>());
     engine::GameObject::Create("KvtController").AddComponent<Kvt::KvtController>();
     app.Frames(2);
     ASSERT_TRUE(Kvt::KvtController::Instance() && Kvt::KvtController::Instance()->IsSecurePrefsLoaded());
