@@ -143,6 +143,8 @@ bool DailyChallengesController::IsUnlockAll() {
 }
 
 void DailyChallengesController::UnlockAll() {
+    // Before the first update the day is still 0, which would store an unlock of January 1970.
+    if (unixDays_ == 0) ActualizeElapsedDay();
     SetUnlockedAllUnixDays(unixDays_);
     onUnlockedAll.Invoke();
 }

@@ -8,6 +8,7 @@
 #include "app/AppController.h"
 #include "app/BootScene.h"
 #include "app/Events.h"
+#include "app/Glimmerfold_UserProfile.h"
 #include "app/LevelMode.h"
 #include "app/UserData.h"
 #include "app/meta/CollectionController.h"
@@ -15,6 +16,7 @@
 #include "app/meta/DailyRewardController.h"
 #include "app/meta/FreePrizeController.h"
 #include "app/meta/HardModeController.h"
+#include "app/meta/RewardSO.h"
 #include "engine/Clock.h"
 #include "engine/Prefs.h"
 #include "foundation/kvt/KvtController.h"
@@ -109,6 +111,7 @@ TEST_F(AppServicesTest, ANoAdCardStandsInForTheVideoAndWithoutOneOnlyAWatchedVid
     EXPECT_EQ(UserData::NoAds(), 2);
     EXPECT_EQ(UserData::RewardedCount(), 1);
     EXPECT_FALSE(Host().ClipPlaying());  // no video asked for
+    EXPECT_TRUE(run.log().Contains("DataUpLoading.ConsumeOutputEvent:prop_noAd  source:noad_card  type:cost"));
     EXPECT_NE(engine::Prefs::Current().GetString("Glimmerfold_UserMainServer").find("\"currency_NoAd\":\"2\""), std::string::npos);
 
     UserData::ConsumeNoAds(2, true, false);
@@ -128,6 +131,45 @@ TEST_F(AppServicesTest, ANoAdCardStandsInForTheVideoAndWithoutOneOnlyAWatchedVid
     EXPECT_EQ(UserData::RewardedCount(), 2);
     EXPECT_TRUE(run.log().Contains("play video fail"));
     EXPECT_EQ(countdown, std::vector<bool>{true});  // the level runs again
+}
+
+TEST_F(AppServicesTest, TheGrantsOfRemovedAdsAllDailiesAndTheMonthCard) {
+    BootToGame();
+    Kvt::KvtController& kvt = *Kvt::KvtController::Instance();
+    int saves = 0;
+    kvt.onBeforeSaveProgress.Add([&] { ++saves; }, this);
+
+    // This build shows advertisements only, so ad removal is in effect already: nothing granted, nothing saved.
+    App().ClaimRemoveAdsReward();
+    EXPECT_EQ(UserData::Keys(), 0);
+    EXPECT_EQ(saves, 0);
+
+    App().ClaimUnlockAllDaily();
+    EXPECT_EQ(UserData::Keys(), 20);
+    EXPECT_TRUE(Sticker::DailyChallengesController::Instance()->IsUnlockAll());
+    EXPECT_GE(saves, 1);
+    EXPECT_TRUE(run.log().Contains("DataUpLoading.ConsumeOutputEvent:prop_key  source:store  type:output"));
+
+    std::vector<bool> bought;
+    Sticker::Events::BUYMONTHCARD().Add([&](bool on) { bought.push_back(on); }, this);
+    auto pack = Sticker::RewardSO::Load("Rewards/WeekBundle");
+    App().ClaimMonthCard(dynamic_cast<const Sticker::RewardBundleSO&>(*pack));
+    EXPECT_EQ(UserData::Keys(), 45);
+    auto& profile = Sticker::Glimmerfold_UserProfile::GetInstance();
+    EXPECT_TRUE(profile.MonthCardState());
+    EXPECT_FALSE(profile.MonthCardCanGetDailyRewardState());
+    EXPECT_TRUE(profile.NoAdCardGetState());
+    EXPECT_EQ(profile.MonthCardBuyTime(), Sticker::Glimmerfold_UserProfile::DateText(profile.NowTimeDateTime() + std::chrono::days{30}));
+    EXPECT_EQ(bought, std::vector<bool>{true});
+
+    // The debug unlock does nothing without the debug flag.
+    App().UnlockAllLevels();
+    EXPECT_EQ(Kvt::Level::GetScore(LevelMode::Normal.id, 1), 0);
+    Sticker::GeneralManager::Instance()->Debug = true;
+    App().UnlockAllLevels();
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(Kvt::Level::GetScore(LevelMode::Normal.id, n), 1) << n;
+    EXPECT_TRUE(UserData::IsPremiumLevelUnlocked(2));
+    EXPECT_TRUE(UserData::HasNoticedCollectionBook(1));
 }
 
 TEST_F(AppServicesTest, DeletingTheAccountLeavesOnlyFirstRunStateAndStartsAFirstSessionWithAdsStillRemoved) {
