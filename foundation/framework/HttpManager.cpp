@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "foundation/framework/FrameworkConfig.h"
+#include "foundation/framework/ImageLoder.h"
 #include "foundation/framework/RoutineManager.h"
 #include "foundation/framework/Utility.h"
 
@@ -86,6 +87,11 @@ HttpManager::HttpManager() {
     Utility::Debug::LogFM("HttpManager init");
     // Requests of this run advance once a frame, before the routines that wait for them.
     pollHook_ = engine::Engine::Current().AddHook(engine::Engine::Phase::PreFrame, [this] { client_.Poll(); });
+}
+
+ImageLoder& HttpManager::GetImageLoder() {
+    if (!imageLoder_) imageLoder_ = std::make_unique<ImageLoder>();
+    return *imageLoder_;
 }
 
 HttpManager::~HttpManager() {

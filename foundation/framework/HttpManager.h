@@ -13,6 +13,7 @@
 // never in a thread of their own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@
 #include "engine/http/HttpClient.h"
 
 namespace TiravoFramework {
+
+class ImageLoder;
 
 class HttpManager {
 public:
@@ -69,6 +72,11 @@ public:
     void Put(const std::string& url, Callback suc, Callback fail = {}, int loop = 1, int timeout = 0);
     void Put1(const std::string& path, Callback suc, Callback fail = {}, int loop = 1, int timeout = 0);
 
+    // The run's image loader, made on first use.
+    ImageLoder& GetImageLoder();
+    // The client the requests go through (the image loader sends its own picture requests).
+    engine::HttpClient& Client() { return client_; }
+
     // When the game quits: waits up to graceSeconds of real time for the requests still under way
     // to end, so an upload that quitting started reaches its server. No callback runs (no frame
     // follows). True when every request ended in time.
@@ -105,6 +113,7 @@ private:
 
     engine::HttpClient client_;
     int pollHook_ = 0;
+    std::unique_ptr<ImageLoder> imageLoder_;
 };
 
 }  // namespace TiravoFramework
