@@ -50,4 +50,17 @@ void StoragerManager::DeleteKey(const std::string& key, bool addPrefix) {
     if (pool_) pool_->DeleteKey(full);
 }
 
+std::int32_t StoragerFrameworkPrefs::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    return StoragerManager::Instance().GetInt(key, defaultValue, true);
+}
+float StoragerFrameworkPrefs::GetFloat(const std::string& key, float defaultValue) const {
+    return StoragerManager::Instance().GetFloat(key, defaultValue, true);
+}
+void StoragerFrameworkPrefs::SetInt(const std::string& key, std::int32_t value) {
+    StoragerManager::Instance().SetInt(key, value, true);
+}
+void StoragerFrameworkPrefs::SetFloat(const std::string& key, float value) {
+    StoragerManager::Instance().SetFloat(key, value, true);
+}
+
 }  // namespace TiravoSDK

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/framework/FrameworkPrefs.h"
 #include "sdk/ArchivePool.h"
 
 namespace TiravoSDK {
@@ -54,6 +55,16 @@ public:
 
 private:
     ArchivePool* pool_ = nullptr;  // not owned
+};
+
+// The framework's settings (its audio volumes and switches) kept in this store with the prefix;
+// the SDK installs it when it starts.
+class StoragerFrameworkPrefs : public TiravoFramework::FrameworkPrefs {
+public:
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override;
+    float GetFloat(const std::string& key, float defaultValue) const override;
+    void SetInt(const std::string& key, std::int32_t value) override;
+    void SetFloat(const std::string& key, float value) override;
 };
 
 }  // namespace TiravoSDK

@@ -66,6 +66,8 @@ void TQSDKManager::Init() {
 
 void TQSDKManager::InitGameLoder() {
     if (engine::GameObject::Find(kLoaderName)) return;
+    // Before the framework starts: its audio player keeps its settings in the SDK's store.
+    TiravoFramework::FrameworkPrefs::Install(std::make_shared<StoragerFrameworkPrefs>());
     engine::GameObject::Create(kLoaderName).AddComponent<TiravoFramework::GameLoader>();
     ServerTime::Instance().Init();
 }
