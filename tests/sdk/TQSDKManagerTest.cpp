@@ -193,3 +193,16 @@ TEST(TQSDKManagerBuild, TheBuildParametersWinOverTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The framework's audio player, which the SDK's start-up creates, keeps its volumes in the SDK's
+// store: prefixed, and so mirrored to the cloud archive.
+TEST_F(TQSDKManagerGates, TheFrameworkAudioStoresItsFirstLaunchVolumesWithThePrefix) {
+    run.Frames(1);
+    EXPECT_FLOAT_EQ(engine::Prefs::Current().GetFloat(kPrefix + "tq_bgmVolumeKey", -1), 0.8f);
+    EXPECT_FLOAT_EQ(engine::Prefs::Current().GetFloat(kPrefix + "tq_effectVolumeKey", -1), 0.8f);
+    EXPECT_EQ(engine::Prefs::Current().GetInt("AudioManagerFirstLauch", 0), 1);
+}
+
+}  // namespace
