@@ -116,12 +116,18 @@ engine::SpritePtr LanguageManager::GetSprite(std::string_view key, bool sdk) con
     return std::make_shared<engine::Sprite>(*loaded);
 }
 
-void LanguageText::OnStarted() {
-    _text = GetComponent<engine::Text>();
+void LanguageBehaviour::OnStarted() {
+    FindElement();
     LanguageManager::Instance().ChangeLanguageAction.Add([this] { Refresh(); }, this);
     subscribed_ = true;
     Refresh();
 }
+
+void LanguageBehaviour::OnRemoved() {
+    if (subscribed_) LanguageManager::Instance().ChangeLanguageAction.RemoveAll(this);
+}
+
+void LanguageBehaviour::ReadFields(engine::FieldReader& fields) { fields.Read("_key", _key); }
 
 void LanguageText::Refresh() {
     if (!_text) {
@@ -129,19 +135,6 @@ void LanguageText::Refresh() {
         return;
     }
     _text->text = LanguageManager::Instance().GetText(_key);
-}
-
-void LanguageText::OnRemoved() {
-    if (subscribed_) LanguageManager::Instance().ChangeLanguageAction.RemoveAll(this);
-}
-
-void LanguageText::ReadFields(engine::FieldReader& fields) { fields.Read("_key", _key); }
-
-void LanguageImage::OnStarted() {
-    _image = GetComponent<engine::Image>();
-    LanguageManager::Instance().ChangeLanguageAction.Add([this] { Refresh(); }, this);
-    subscribed_ = true;
-    Refresh();
 }
 
 void LanguageImage::Refresh() {
@@ -158,12 +151,8 @@ void LanguageImage::Refresh() {
     if (_nativeSize) _image->SetNativeSize();
 }
 
-void LanguageImage::OnRemoved() {
-    if (subscribed_) LanguageManager::Instance().ChangeLanguageAction.RemoveAll(this);
-}
-
 void LanguageImage::ReadFields(engine::FieldReader& fields) {
-    fields.Read("_key", _key);
+    LanguageBehaviour::ReadFields(fields);
     fields.Read("_nativeSize", _nativeSize);
 }
 

@@ -49,20 +49,34 @@ private:
     std::unordered_map<std::string, std::string> _languagesText;
 };
 
-// A plain label showing the text of `_key`.
-class LanguageText : public engine::Behaviour {
+// What the three components share: a key, a refresh on their first frame and on every language
+// switch, and leaving the switch's list when they are destroyed.
+class LanguageBehaviour : public engine::Behaviour {
 public:
-    static constexpr const char* kTypeName = "TiravoFramework.LanguageText";
     std::string _key;
 
-    void Refresh();
+    virtual void Refresh() = 0;
     void OnStarted() override;
     void OnRemoved() override;
     void ReadFields(engine::FieldReader& fields) override;
 
 protected:
-    engine::Ref<engine::Text> _text;
+    // Takes the element's label or image.
+    virtual void FindElement() = 0;
+
+private:
     bool subscribed_ = false;
+};
+
+// A plain label showing the text of `_key`.
+class LanguageText : public LanguageBehaviour {
+public:
+    static constexpr const char* kTypeName = "TiravoFramework.LanguageText";
+    void Refresh() override;
+
+protected:
+    void FindElement() override { _text = GetComponent<engine::Text>(); }
+    engine::Ref<engine::Text> _text;
 };
 
 // The same for a rich-text label.
@@ -72,20 +86,19 @@ public:
 };
 
 // An image showing the game picture of `_key`, at the picture's own size when `_nativeSize`.
-class LanguageImage : public engine::Behaviour {
+class LanguageImage : public LanguageBehaviour {
 public:
     static constexpr const char* kTypeName = "TiravoFramework.LanguageImage";
-    std::string _key;
     bool _nativeSize = true;
 
-    void Refresh();
-    void OnStarted() override;
-    void OnRemoved() override;
+    void Refresh() override;
     void ReadFields(engine::FieldReader& fields) override;
+
+protected:
+    void FindElement() override { _image = GetComponent<engine::Image>(); }
 
 private:
     engine::Ref<engine::Image> _image;
-    bool subscribed_ = false;
 };
 
 // Makes the three components known to templates.

@@ -125,12 +125,8 @@ TEST(ConfigReaderTest, ReadJsonByResourcesStripsLeadingByteOrderMarks) {
     std::filesystem::create_directories(content.path() + "/resources/data");
     std::ofstream(content.path() + "/resources/data/bom.json") << "\xEF\xBB\xBF\xEF\xBB\xBF{\"a\": \"\xEF\xBB\xBF\"}";
     std::ofstream(content.path() + "/resources/data/empty.json");
-    engine::SimClock clock;
-    engine::EngineOptions options;
-    options.clock = &clock;
-    options.contentDir = content.path();
-    engine::Engine run(options);
-    engine::LogCapture log;
+    testing_support::TestEngine run(content.path());
+    engine::LogCapture& log = run.log();
 
     EXPECT_EQ(ConfigReader::Instance().ReadJsonByResources("data/bom"), "{\"a\": \"\xEF\xBB\xBF\"}");
     EXPECT_EQ(ConfigReader::Instance().ReadJsonByResources("data/empty"), "");

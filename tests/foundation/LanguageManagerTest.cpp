@@ -92,12 +92,8 @@ TEST(LanguageManagerTest, ARepeatedKeyKeepsItsFirstTextAndTheLoadGoesOn) {
     std::ofstream(content.path() + "/resources/Language/English.json")
         << R"({"twice": "first", "shared": "from the game", "twice": "second", "after": "still loaded", "count": 3})";
 
-    engine::SimClock clock;
-    engine::EngineOptions options;
-    options.clock = &clock;
-    options.contentDir = content.path();
-    engine::Engine run(options);
-    engine::LogCapture log;
+    testing_support::TestEngine run(content.path());
+    engine::LogCapture& log = run.log();
     engine::Device::SetSystemLanguage(SystemLanguage::English);
 
     LanguageManager& languages = LanguageManager::Instance();

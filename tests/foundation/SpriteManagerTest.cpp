@@ -125,12 +125,8 @@ TEST(SpriteAtlasFile, SpritesAreCutFromTheTextureAndBadRectsAreSkipped) {
         ]})";
     std::ofstream(content.path() + "/resources/Atlases/Broken.atlas.json") << R"({"sprites": 3})";
 
-    engine::SimClock clock;
-    engine::EngineOptions options;
-    options.clock = &clock;
-    options.contentDir = content.path();
-    engine::Engine run(options);
-    engine::LogCapture log;
+    testing_support::TestEngine run(content.path());
+    engine::LogCapture& log = run.log();
 
     auto atlas = SpriteAtlas::Load("Atlases/Ui");
     ASSERT_NE(atlas, nullptr);

@@ -19,11 +19,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-TestEngine::TestEngine() {
+TestEngine::TestEngine() : TestEngine(GLIMMER_CONTENT_DIR) {}
+
+TestEngine::TestEngine(const std::string& contentDir) {
     engine::Log::SetStderr(std::getenv("GLIMMER_TEST_LOG") != nullptr);
     engine::EngineOptions o;
     o.clock = &clock_;
     o.dataDir = dir_.path();
+    o.contentDir = contentDir;
     o.headless = true;
     engine_ = std::make_unique<engine::Engine>(o);
 }

@@ -28,6 +28,8 @@ private:
 class TestEngine {
 public:
     TestEngine();
+    // Resources from `contentDir` + "/resources" instead of the game's content.
+    explicit TestEngine(const std::string& contentDir);
     engine::Engine& engine() { return *engine_; }
     engine::SimClock& clock() { return clock_; }
     engine::LogCapture& log() { return log_; }
