@@ -79,27 +79,21 @@ void AudioManager::PlayEffect(const engine::AudioClipPtr& clip, bool oneShot) {
     }
 }
 
-void AudioManager::Play(const std::string& effectPath) {
+void AudioManager::PlayPath(const std::string& effectPath, bool oneShot) {
     if (!switchEffectAudio || effectPath.empty()) return;
-    if (auto clip = LoadClip(effectPath)) PlayEffect(clip, false);
+    if (auto clip = LoadClip(effectPath)) PlayEffect(clip, oneShot);
 }
 
-void AudioManager::Play(const engine::AudioClipPtr& clip) {
+void AudioManager::PlayClip(const engine::AudioClipPtr& clip, bool oneShot) {
     if (!switchEffectAudio) return;
     if (!clip) engine::Log::Error("音效_clip为 null，请检测");
-    else PlayEffect(clip, false);
+    else PlayEffect(clip, oneShot);
 }
 
-void AudioManager::PlayOneShot(const std::string& effectPath) {
-    if (!switchEffectAudio || effectPath.empty()) return;
-    if (auto clip = LoadClip(effectPath)) PlayEffect(clip, true);
-}
-
-void AudioManager::PlayOneShot(const engine::AudioClipPtr& clip) {
-    if (!switchEffectAudio) return;
-    if (!clip) engine::Log::Error("音效_clip为 null，请检测");
-    else PlayEffect(clip, true);
-}
+void AudioManager::Play(const std::string& effectPath) { PlayPath(effectPath, false); }
+void AudioManager::Play(const engine::AudioClipPtr& clip) { PlayClip(clip, false); }
+void AudioManager::PlayOneShot(const std::string& effectPath) { PlayPath(effectPath, true); }
+void AudioManager::PlayOneShot(const engine::AudioClipPtr& clip) { PlayClip(clip, true); }
 
 void AudioManager::PlayBGM(const engine::AudioClipPtr& clip, bool loop) {
     if (!_audioBackground) return;

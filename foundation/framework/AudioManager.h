@@ -59,6 +59,8 @@ public:
 private:
     engine::AudioClipPtr LoadClip(const std::string& path) const;
     void PlayEffect(const engine::AudioClipPtr& clip, bool oneShot);
+    void PlayPath(const std::string& effectPath, bool oneShot);
+    void PlayClip(const engine::AudioClipPtr& clip, bool oneShot);
 
     static inline engine::Ref<AudioManager> instance_;
 
