@@ -7,7 +7,7 @@ fuzzer="$1"
 corpus="$2"
 seconds="$3"
 if [[ ! -x "$fuzzer" ]]; then
-  echo "run-fuzz.sh: $fuzzer is missing; build the stage_decoder_fuzzer target" >&2
+  echo "run-fuzz.sh: $fuzzer is missing; build the stage_decoder_fuzz target" >&2
   exit 1
 fi
 scratch="$(mktemp -d)"
