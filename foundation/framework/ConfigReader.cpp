@@ -54,7 +54,7 @@ std::string_view ConfigReader::Trim(std::string_view text) {
 
 std::optional<std::int32_t> ConfigReader::StrictInt(std::string_view cell) {
     cell = Trim(cell);
-    if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
+    if (cell.size() > 1 && cell.front() == '+' && cell[1] != '-') cell.remove_prefix(1);
     std::int32_t value = 0;
     auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (cell.empty() || error != std::errc{} || end != cell.data() + cell.size()) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::int32_t> ConfigReader::StrictInt(std::string_view cell) {
 
 std::optional<float> ConfigReader::StrictFloat(std::string_view cell) {
     cell = Trim(cell);
-    if (!cell.empty() && cell.front() == '+') cell.remove_prefix(1);
+    if (cell.size() > 1 && cell.front() == '+' && cell[1] != '-') cell.remove_prefix(1);
     float value = 0;
     auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
     if (cell.empty() || error != std::errc{} || end != cell.data() + cell.size() || !std::isfinite(value)) return std::nullopt;

@@ -72,6 +72,7 @@ TEST(ConfigReaderTest, CellsBecomeTypedValuesAndUnreadableNumbersZero) {
         {"12", "2.5", "true", 12, 2.5f, true},      {"-3", "-0.25", "TRUE", -3, -0.25f, true},
         {"+4", "1e2", "False", 4, 100.0f, false},   {"1.5", "x", "yes", 0, 0.0f, false},
         {"99999999999", "", "1", 0, 0.0f, false},  {"", "nan", "true", 0, 0.0f, true},
+        {"+-5", "+-1", " false ", 0, 0.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.i) + "/" + c.f + "/" + c.b);

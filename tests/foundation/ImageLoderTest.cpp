@@ -147,12 +147,29 @@ TEST_F(ImageLoderTest, ADiskCopyServesTheNextRunUnderItsFileAddress) {
     EXPECT_NEAR(c.r, 200, 6);
     EXPECT_NEAR(c.g, 40, 6);
     EXPECT_EQ(Requests("avatars/"), 1);
+    files.clear();  // reading the copy writes no second one
+    for (const auto& entry : fs::directory_iterator(data.path() + "/Caches/Image")) files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{name});
 
     Delivery again;
     loader.GetTexture(url, again.Callback(), true, true);
     EXPECT_EQ(again.calls, 1);  // the file address's memory entry, at once
     EXPECT_EQ(again.key, "file://" + path);
     EXPECT_EQ(loader.MemoryCache().size(), 1u);
+
+    // A ".jpeg" copy holds JPEG bytes too; a name of another kind is stored as PNG.
+    Serve("avatars/p2.jpeg", Picture(scratch, 4, 4, true), "image/jpeg");
+    Serve("avatars/p3.webp", Picture(scratch, 4, 4, false));
+    for (const char* name : {"avatars/p2.jpeg", "avatars/p3.webp"}) {
+        Delivery d;
+        loader.GetTexture(server.BaseUrl() + name, d.Callback(), false, true);
+        Settle(*run);
+        EXPECT_EQ(d.calls, 1);
+    }
+    const std::string folder = data.path() + "/Caches/Image/";
+    using TiravoFramework::Utility;
+    EXPECT_TRUE(ReadAll(folder + Utility::Ecryption::MD5HashString(server.BaseUrl() + "avatars/p2.jpeg") + ".jpeg").starts_with("\xFF\xD8"));
+    EXPECT_TRUE(ReadAll(folder + Utility::Ecryption::MD5HashString(server.BaseUrl() + "avatars/p3.webp") + ".png").starts_with("\x89PNG"));
 }
 
 TEST_F(ImageLoderTest, RefusedAddressesAndRepliesCallNobody) {
