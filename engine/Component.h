@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class FieldReader;
+class Collider2D;
 struct Routine;
 class RoutineHandle;
 
@@ -57,6 +58,15 @@ public:
     virtual void OnRemoved() {}
     virtual void OnAppPause(bool paused) {}
     virtual void OnAppQuit() {}
+    // A trigger collider of this object, or a collider touching another's trigger, starts or
+    // stops overlapping `other`. Sent also to disabled behaviours, so they can react.
+    virtual void OnTriggerEnter2D(Collider2D& other) {}
+    virtual void OnTriggerExit2D(Collider2D& other) {}
+    // The primary pointer pressed a collider of this object, was released after such a press
+    // (wherever it is now), or moved off the collider it was over.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseExit() {}
 
 private:
     friend class GameObject;

@@ -123,6 +123,7 @@ void Engine::Step(float dt) {
     for (auto& fn : deferred) Guard("scene load", fn);
 
     RunHooks(Phase::Input);
+    RunHooks(Phase::AfterInput);
 
     // Fixed steps catch up with scaled time; none while the time scale is 0.
     fixedAccumulator_ += scaled;

@@ -57,7 +57,7 @@ public:
     const std::string& QuitReason() const { return quitReason_; }
     bool IsPaused() const { return paused_; }
 
-    enum class Phase { Input, FixedStep, PreFrame, AfterRoutines, LateFrame, Render, EndOfFrame, Quit };
+    enum class Phase { Input, AfterInput, FixedStep, PreFrame, AfterRoutines, LateFrame, Render, EndOfFrame, Quit };
     int AddHook(Phase phase, std::function<void()> hook);
     void RemoveHook(int id);
 

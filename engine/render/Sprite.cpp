@@ -57,8 +57,14 @@ SpritePtr Sprite::Load(std::string_view resourcePath) {
             if (j.contains("border"))
                 sprite->border = {j["border"].at(0).get<float>(), j["border"].at(1).get<float>(),
                                   j["border"].at(2).get<float>(), j["border"].at(3).get<float>()};
+            if (j.contains("physicsShape"))
+                for (const auto& outline : j["physicsShape"]) {
+                    auto& path = sprite->physicsShape.emplace_back();
+                    for (const auto& q : outline) path.push_back({q.at(0).get<float>(), q.at(1).get<float>()});
+                }
         } catch (const std::exception& e) {
             Log::Error("Sprite " + std::string(resourcePath) + ": bad sprite settings: " + e.what());
+            sprite->physicsShape.clear();
         }
     }
     cache.emplace(std::string(resourcePath), sprite);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Texture.h"
@@ -23,6 +24,8 @@ struct Sprite {
     float pixelsPerUnit = 100;
     SpriteBorder border;
     std::string name;
+    // Collision outlines in pixels of rect from its bottom-left corner (none: the whole rect).
+    std::vector<std::vector<Vector2>> physicsShape;
 
     Vector2 PixelSize() const { return {rect.width, rect.height}; }
     // Size in world units at the sprite's density.
@@ -35,7 +38,8 @@ struct Sprite {
                                           float pixelsPerUnit = 100);
     // The sprite at a resource path under content/resources ("Sprites/Heart" reads
     // "Sprites/Heart.png"), shared for the run. An optional "<path>.sprite.json" gives pivot,
-    // pixelsPerUnit and border ([left, bottom, right, top]). Null (logged) when missing.
+    // pixelsPerUnit, border ([left, bottom, right, top]) and physicsShape (outlines of [x, y]).
+    // Null (logged) when missing.
     static std::shared_ptr<Sprite> Load(std::string_view resourcePath);
     // A sprite of the PNG at a file path; null (and an error in the log) when unreadable.
     static std::shared_ptr<Sprite> LoadFile(const std::string& path, Vector2 pivot = {0.5f, 0.5f},

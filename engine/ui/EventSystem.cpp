@@ -82,6 +82,7 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
         auto hits = RaycastAll(ev.position);
         e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
         overUi_[ev.pointerId] = e.pointerCurrentRaycast.isValid() && e.pointerCurrentRaycast.fromUi;
+        if (ev.pointerId == 0) SendMouseEvents(ev.action, hits);
         switch (ev.action) {
         case PointerAction::Press: Press(e); break;
         case PointerAction::Move: Move(e); break;
@@ -92,6 +93,47 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
             overUi_.erase(ev.pointerId);
             break;
         }
+    }
+}
+
+namespace {
+void SendToBehaviours(GameObject* go, void (Behaviour::*fn)(), const char* what) {
+    if (!go || !go->activeInHierarchy()) return;
+    std::vector<Ref<Component>> refs;
+    for (auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) refs.emplace_back(c.get());
+    for (auto& r : refs)
+        if (auto* b = static_cast<Behaviour*>(r.Get()); b && b->isActiveAndEnabled()) Engine::Guard(what, [&] { (b->*fn)(); });
+}
+}  // namespace
+
+void EventSystem::SendMouseEvents(PointerAction action, const std::vector<RaycastResult>& hits) {
+    GameObject* over = nullptr;
+    for (const RaycastResult& r : hits)
+        if (!r.fromUi) {
+            over = r.gameObject.Get();
+            break;
+        }
+    if (GameObject* left = mouseOver_.Get(); left && left != over) {
+        mouseOver_ = nullptr;
+        SendToBehaviours(left, &Behaviour::OnMouseExit, "OnMouseExit");
+    }
+    switch (action) {
+    case PointerAction::Press:
+        mouseOver_ = over;
+        mouseDown_ = over;
+        SendToBehaviours(over, &Behaviour::OnMouseDown, "OnMouseDown");
+        break;
+    case PointerAction::Move: mouseOver_ = over; break;
+    case PointerAction::Release:
+        SendToBehaviours(mouseDown_.Get(), &Behaviour::OnMouseUp, "OnMouseUp");
+        mouseOver_ = mouseDown_ = nullptr;
+        break;
+    case PointerAction::Cancel:
+        // The pointer is gone without a release: what it was over is left, nothing released.
+        if (GameObject* left = mouseOver_.Get()) SendToBehaviours(left, &Behaviour::OnMouseExit, "OnMouseExit");
+        mouseOver_ = mouseDown_ = nullptr;
+        break;
     }
 }
 

@@ -2,7 +2,9 @@
 // The UI event system of a run: each frame it takes the pointer events input gathered, finds
 // what each one hits (UI graphics of canvases that have a GraphicRaycaster, and world objects
 // through the raycasters physics adds) in drawing order, topmost first, and sends press,
-// release, click and drag events to the handlers there. It keeps the selected object.
+// release, click and drag events to the handlers there. It keeps the selected object. The
+// primary pointer also presses, releases and leaves the topmost world collider under it
+// (Behaviour::OnMouseDown/Up/Exit), whatever UI lies above it.
 #include <functional>
 #include <map>
 #include <vector>
@@ -45,9 +47,11 @@ private:
     void Press(PointerEventData& e);
     void Move(PointerEventData& e);
     void Release(PointerEventData& e, bool cancelled);
+    void SendMouseEvents(PointerAction action, const std::vector<RaycastResult>& hits);
     template <typename H> static std::vector<H*> HandlersOn(GameObject* go);
 
     Ref<GameObject> selected_;
+    Ref<GameObject> mouseOver_, mouseDown_;  // world objects of the primary pointer
     std::map<int, PointerEventData> pointers_;
     std::map<int, bool> overUi_;
     std::map<int, Raycaster> raycasters_;

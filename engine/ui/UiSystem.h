@@ -37,7 +37,7 @@ public:
     static void DrawAll(RenderDevice& device);
 };
 
-// Registers the UI, render and input component types for templates.
+// Registers the UI, render, input and physics component types for templates.
 void RegisterUiTypes();
 
 }  // namespace engine

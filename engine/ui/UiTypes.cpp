@@ -1,4 +1,5 @@
 #include "engine/TypeRegistry.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -43,6 +44,7 @@ void RegisterUiTypes() {
     add(static_cast<GridLayoutGroup*>(nullptr));
     add(static_cast<LayoutElement*>(nullptr));
     add(static_cast<ContentSizeFitter*>(nullptr));
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine
