@@ -1,5 +1,6 @@
-// Trigger contacts of a busy board: 300 static slot triggers in a grid and 300 placed pieces
-// over them, with one dragged kinematic piece sweeping across; one update after input.
+// Trigger contacts of a busy board: 300 slots in a grid with a placed kinematic piece on each,
+// and one dragged piece sweeping across; one contact update (as after input). The board keeps
+// one slot trigger on, the dragged sticker's; the second case has all 300 on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,7 +27,8 @@ std::vector<Vector2> Outline(float r) {
 }
 
 void BM_TriggerUpdate(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+    const int count = 300;
+    const int triggersOn = static_cast<int>(state.range(0));
     SimClock clock;
     EngineOptions options;
     options.clock = &clock;
@@ -38,9 +40,11 @@ void BM_TriggerUpdate(benchmark::State& state) {
         auto& trigger = slot.AddComponent<PolygonCollider2D>();
         trigger.SetPaths({Outline(0.8f)});
         trigger.isTrigger = true;
+        trigger.SetEnabled(i < triggersOn);
         auto& placed = GameObject::Create("Placed");
         placed.transform().SetPosition(at);
         placed.AddComponent<PolygonCollider2D>().SetPaths({Outline(0.8f)});
+        placed.AddComponent<Rigidbody2D>();
     }
     auto& dragged = GameObject::Create("Dragged");
     dragged.AddComponent<PolygonCollider2D>().SetPaths({Outline(1.2f)});
@@ -53,9 +57,8 @@ void BM_TriggerUpdate(benchmark::State& state) {
         dragged.transform().SetPosition({static_cast<float>(frame % 400) * 0.1f, static_cast<float>(frame % 29), 0});
         physics.UpdateContacts();
     }
-    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TriggerUpdate)->Arg(300);
+BENCHMARK(BM_TriggerUpdate)->Arg(1)->Arg(300);
 
 }  // namespace
 

@@ -11,7 +11,13 @@
 
 namespace engine {
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (rigidbodyStale_) {
+        rigidbody_ = GetComponent<Rigidbody2D>();
+        rigidbodyStale_ = false;
+    }
+    return rigidbody_.Get();
+}
 
 const std::vector<Collider2D::Polygon>& Collider2D::pieces() const {
     if (piecesStale_) {
@@ -49,7 +55,10 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
     return false;
 }
 
-void Collider2D::OnActivated() { PhysicsSystem::Current().Add(*this); }
+void Collider2D::OnActivated() {
+    rigidbodyStale_ = true;
+    PhysicsSystem::Current().Add(*this);
+}
 
 void Collider2D::OnDeactivated() {
     if (body_) PhysicsSystem::Current().Remove(*this);

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 class b2Body;
 
@@ -38,6 +39,8 @@ public:
     void OnActivated() override;
     void OnDeactivated() override;
     void ReadFields(FieldReader& fields) override;
+    // A rigidbody was added to or removed from the object.
+    void RigidbodyChanged() { rigidbodyStale_ = true; }
 
 protected:
     // The shape changed: pieces are rebuilt, the world's fixtures at its next update.
@@ -47,6 +50,8 @@ protected:
 private:
     friend class PhysicsSystem;
     b2Body* body_ = nullptr;  // belongs to the world
+    mutable Ref<Rigidbody2D> rigidbody_;  // looked up when stale
+    mutable bool rigidbodyStale_ = true;
     std::uint64_t physicsId_ = 0;
     Vector2 fixtureScale_;
     bool fixturesStale_ = true;

@@ -88,9 +88,9 @@ PhysicsSystem::~PhysicsSystem() {
         if (Collider2D* c = m.collider.Get()) c->body_ = nullptr;
 }
 
+// Only after SyncTransforms: every body left in the world then belongs to a live collider.
 Collider2D* PhysicsSystem::ColliderOf(b2Fixture* f) const {
-    auto it = colliders_.find(f->GetBody()->GetUserData().pointer);
-    return it == colliders_.end() ? nullptr : it->second.collider.Get();
+    return reinterpret_cast<Collider2D*>(f->GetBody()->GetUserData().pointer);
 }
 
 // A collider that died without leaving (it cannot, but a stale body must never be reached).
@@ -117,7 +117,7 @@ void PhysicsSystem::Add(Collider2D& c) {
     def.position.Set(p.x, p.y);
     def.angle = c.transform().rotation().EulerZ() * b2_pi / 180.0f;
     c.physicsId_ = nextId_++;
-    def.userData.pointer = static_cast<uintptr_t>(c.physicsId_);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.body_ = world_->CreateBody(&def);
     c.fixturesStale_ = true;
     colliders_.emplace(c.physicsId_, Member{Ref<Collider2D>(&c), c.body_});
@@ -188,17 +188,25 @@ void PhysicsSystem::SyncTransforms() {
 
 void PhysicsSystem::UpdateContacts() {
     SyncTransforms();
-    std::set<Pair> now;
+    // Every pair has a trigger and a kinematic body in it: the queries start from whichever of
+    // the two groups is smaller (on a board: the one trigger of the dragged sticker's slot).
+    std::vector<Collider2D*> triggers, movers;
     for (auto& [id, m] : colliders_) {
         Collider2D* c = m.collider.Get();
-        if (!c || !c->isTrigger) continue;
+        if (c->isTrigger) triggers.push_back(c);
+        if (c->body_->GetType() != b2_staticBody) movers.push_back(c);
+    }
+    bool fromTriggers = triggers.size() <= movers.size();
+    std::set<Pair> now;
+    for (Collider2D* c : fromTriggers ? triggers : movers) {
         b2Body* body = c->body_;
+        bool moving = body->GetType() != b2_staticBody;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             QueryAabb(*world_, f->GetAABB(0), [&](b2Fixture* g) {
                 Collider2D* o = ColliderOf(g);
                 b2Body* other = g->GetBody();
-                if (!o || o == c) return true;
-                if (body->GetType() == b2_staticBody && other->GetType() == b2_staticBody) return true;
+                if (o == c) return true;
+                if (fromTriggers ? !moving && other->GetType() == b2_staticBody : !c->isTrigger && !o->isTrigger) return true;
                 Pair pair = std::minmax(c->physicsId_, o->physicsId_);
                 if (now.contains(pair)) return true;
                 if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform()))
@@ -250,7 +258,6 @@ std::vector<Collider2D*> PhysicsSystem::CollidersAt(Vector2 point, int layerMask
     box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
     QueryAabb(*world_, box, [&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
-        if (!c) return true;
         if ((layerMask & (1 << (c->gameObject().layer() & 31))) == 0) return true;
         if (std::find(hits.begin(), hits.end(), c) != hits.end()) return true;
         if (f->TestPoint(p)) hits.push_back(c);

@@ -7,12 +7,15 @@ namespace engine {
 
 enum class RigidbodyType2D { Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Rigidbody2D";
 
     RigidbodyType2D bodyType = RigidbodyType2D::Kinematic;
 
+    // The object's colliders look for their rigidbody again.
+    void OnCreated() override;
+    void OnRemoved() override;
     void ReadFields(FieldReader& fields) override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -205,4 +206,39 @@ TEST(PhysicsTrigger, PointOverlapFillsAFixedBufferNearestFirstOnTheMasksLayers) 
     far.transform().SetPosition({10, 0, 3});
     EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), &near);
     EXPECT_EQ(Physics2D::OverlapPoint({10.5f, 0.5f}), &far);
+}
+
+TEST(PhysicsTrigger, CollidersFromPageDataAreCopiedAsTheirOwnBodies) {
+    testing_support::TestEngine run;
+    RegisterPhysicsTypes();
+    auto page = Resources::ReadTemplate(nlohmann::ordered_json::parse(R"({
+      "name": "Page",
+      "children": [
+        {"name": "Slot", "components": [
+            {"type": "PolygonCollider2D", "isTrigger": true, "paths": [[[-1, -1], [1, -1], [1, 1], [-1, 1]]]}]},
+        {"name": "Piece", "components": [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            {"type": "PolygonCollider2D", "paths": [[[0, 0], [3, 0], [3, 3], [2, 3], [2, 1], [0, 1]]]}]},
+        {"name": "Bad", "components": [{"type": "PolygonCollider2D", "paths": [[[0, "x"]]]}]}
+      ]})"), "test page");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(run.log().Contains("bad paths"));
+    auto& first = Instantiate(*page);
+    auto& second = Instantiate(*page, nullptr);
+    second.transform().SetPosition({20, 0});
+    auto* slot = first.transform().Find("Slot")->gameObject().GetComponent<PolygonCollider2D>();
+    ASSERT_TRUE(slot && slot->isTrigger);
+    auto& listener = first.transform().Find("Slot")->gameObject().AddComponent<Listener>();
+    auto& secondListener = second.transform().Find("Slot")->gameObject().AddComponent<Listener>();
+    run.Frames(1);
+    // Each copy's piece overlaps its own slot only.
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"enter Piece"});
+    EXPECT_EQ(secondListener.heard, std::vector<std::string>{"enter Piece"});
+    EXPECT_TRUE(Physics2D::OverlapPoint({22.5f, 2.5f}));
+    EXPECT_FALSE(Physics2D::OverlapPoint({21, 2.5f}));  // inside the piece's bend
+    // A static piece no longer triggers the slot.
+    first.transform().Find("Piece")->gameObject().GetComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    run.Frames(1);
+    EXPECT_EQ(listener.heard.back(), "exit Piece");
+    EXPECT_EQ(secondListener.heard.size(), 1u);
 }
