@@ -116,6 +116,11 @@ TEST(PhysicsShape, OutlinesWithoutAreaGiveNoPiecesAndAColliderThatHitsNothing) {
     // A path too small for the physics library at this scale is skipped, not fatal.
     c.SetPaths({{{0, 0}, {1e-4f, 0}, {0, 1e-4f}}, {{0, 0}, {1, 0}, {0, 1}}});
     EXPECT_TRUE(c.OverlapPoint({0.2f, 0.2f}));
+    EXPECT_FALSE(c.OverlapPoint({-0.5f, -0.5f}));
+    // So is one squashed flat by its object's scale.
+    c.SetPaths({{{0, 0}, {2, 0}, {1, 1}}});
+    go.transform().SetLocalScale({1, 1e-7f, 1});
+    EXPECT_FALSE(c.OverlapPoint({1, 0}));
 }
 
 TEST(PhysicsShape, ColliderTakesTheSpritesPhysicsShapeAtTheObjectsScaleAndRotation) {

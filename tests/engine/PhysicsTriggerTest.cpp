@@ -37,6 +37,8 @@ struct Listener : Behaviour {
 
 using Polygon = Collider2D::Polygon;
 
+std::string Last(const std::vector<std::string>& heard) { return heard.empty() ? "" : heard.back(); }
+
 Polygon Box(float half) { return {{-half, -half}, {half, -half}, {half, half}, {-half, half}}; }
 
 // A "C" open to the right: 3 wide, 3 tall, its notch 2 wide and 1 tall around (0.5, 0).
@@ -86,6 +88,11 @@ TEST(PhysicsTrigger, ADraggedConcavePieceSnapsOnlyTheSlotsItsShapeTouches) {
     // The slot sits in the piece's notch: inside its bounds, touching nothing.
     s.MoveTo(s.piece, {-5.5f, 0});
     EXPECT_TRUE(s.a.heard.empty());
+    // Turned, the arms' own bounding boxes cover the slot too.
+    s.piece.transform().SetLocalEulerZ(45);
+    s.MoveTo(s.piece, {-5 - 0.3536f, -0.3536f});
+    EXPECT_TRUE(s.a.heard.empty());
+    s.piece.transform().SetLocalEulerZ(0);
     s.MoveTo(s.piece, {-4, 0});  // the C's spine over the slot
     EXPECT_EQ(s.a.heard, std::vector<std::string>{"enter Piece"});
     EXPECT_TRUE(s.a.snapped);
@@ -103,7 +110,7 @@ TEST(PhysicsTrigger, ADraggedConcavePieceSnapsOnlyTheSlotsItsShapeTouches) {
     // A placed sticker is reported with its collider too; the slot's filter ignores it.
     auto& placed = s.MakePiece("Placed", "Sticker");
     s.MoveTo(placed, {-4, 0});
-    EXPECT_EQ(s.a.heard.back(), "enter Placed");
+    EXPECT_EQ(Last(s.a.heard), "enter Placed");
     EXPECT_FALSE(s.a.snapped);
     EXPECT_TRUE(s.b.snapped);
 }
@@ -125,7 +132,7 @@ TEST(PhysicsTrigger, DisabledDeactivatedOrDestroyedCollidersSendTheirExits) {
     // The slot's own trigger switched off: the piece hears it leave, and so does the slot.
     s.slotB.GetComponent<PolygonCollider2D>()->SetEnabled(false);
     EXPECT_FALSE(s.b.snapped);
-    EXPECT_EQ(s.piece.GetComponent<Listener>()->heard.back(), "exit SlotB");
+    EXPECT_EQ(Last(s.piece.GetComponent<Listener>()->heard), "exit SlotB");
     s.slotB.GetComponent<PolygonCollider2D>()->SetEnabled(true);
     s.run.Frames(1);
     ASSERT_TRUE(s.b.snapped);
@@ -139,20 +146,34 @@ TEST(PhysicsTrigger, DisabledDeactivatedOrDestroyedCollidersSendTheirExits) {
     Destroy(s.piece);
     s.run.Frames(1);
     EXPECT_FALSE(s.b.snapped);
-    EXPECT_EQ(s.b.heard.back(), "exit Piece");
+    EXPECT_EQ(Last(s.b.heard), "exit Piece");
     s.run.Frames(3);
     EXPECT_EQ(s.b.heard.size(), 8u);
     EXPECT_TRUE(s.a.heard.empty());
 }
 
-TEST(PhysicsTrigger, StaticCollidersDoNotTriggerEachOther) {
+TEST(PhysicsTrigger, APairNeedsATriggerAndAMovingBodyWhicheverSideTheQueriesStartFrom) {
     Board s;
-    s.MoveTo(s.slotB, {-5.1f, 0});  // two slot triggers overlap
+    s.MoveTo(s.slotB, {-5.1f, 0});  // two static triggers overlap
     auto& boundary = GameObject::Create("Boundary");
-    boundary.AddComponent<PolygonCollider2D>().SetPaths({Box(20)});
+    boundary.AddComponent<PolygonCollider2D>().SetPaths({Box(30)});
+    s.MakePiece("Other", "Sticker");  // two moving pieces, neither a trigger, overlap
+    auto quiet = [&] {
+        return s.a.heard.empty() && s.b.heard.empty() && s.piece.GetComponent<Listener>()->heard.empty();
+    };
+    // More moving bodies than triggers, then more triggers than moving bodies.
+    std::vector<GameObject*> extra;
+    for (int i = 0; i < 2; ++i) extra.push_back(&s.MakePiece("Far", "Sticker"));
+    for (auto* go : extra) go->transform().SetPosition({100, 100});
     s.run.Frames(2);
-    EXPECT_TRUE(s.a.heard.empty());
-    EXPECT_TRUE(s.b.heard.empty());
+    EXPECT_TRUE(quiet());
+    for (auto* go : extra) Destroy(*go);
+    for (int i = 0; i < 3; ++i) s.MakeSlot("FarSlot", {-100, -100});
+    s.run.Frames(2);
+    EXPECT_TRUE(quiet());
+    // Still found from either side once a trigger meets a moving body.
+    s.MoveTo(s.piece, {-4, 0});
+    EXPECT_TRUE(s.a.snapped);
 }
 
 TEST(PhysicsTrigger, AMoveInTheInputPhaseIsSeenBeforeTheFramesBehavioursRun) {
@@ -239,6 +260,6 @@ TEST(PhysicsTrigger, CollidersFromPageDataAreCopiedAsTheirOwnBodies) {
     // A static piece no longer triggers the slot.
     first.transform().Find("Piece")->gameObject().GetComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
     run.Frames(1);
-    EXPECT_EQ(listener.heard.back(), "exit Piece");
+    EXPECT_EQ(Last(listener.heard), "exit Piece");
     EXPECT_EQ(secondListener.heard.size(), 1u);
 }
