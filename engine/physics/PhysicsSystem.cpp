@@ -215,20 +215,25 @@ void PhysicsSystem::UpdateContacts() {
             });
         }
     }
-    std::vector<Pair> exits, enters;
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exits));
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(enters));
+    // Both sides of every change are named before any callback runs: a callback may take a
+    // collider out of the world, and the other side must still hear that its contact ended.
+    struct Change {
+        Pair pair;
+        Ref<Collider2D> a, b;
+    };
+    auto changes = [this](const std::set<Pair>& from, const std::set<Pair>& without) {
+        std::vector<Change> out;
+        for (const Pair& p : from)
+            if (!without.contains(p)) out.push_back({p, colliders_.at(p.first).collider, colliders_.at(p.second).collider});
+        return out;
+    };
+    auto exits = changes(contacts_, now), enters = changes(now, contacts_);
     contacts_ = std::move(now);
-    for (const Pair& p : exits) Send(p, false);
+    for (const Change& c : exits)
+        if (c.a && c.b) Send(*c.a, *c.b, false);
     // A callback may have ended a contact that has not been announced yet.
-    for (const Pair& p : enters)
-        if (contacts_.contains(p)) Send(p, true);
-}
-
-void PhysicsSystem::Send(const Pair& pair, bool enter) {
-    auto a = colliders_.find(pair.first), b = colliders_.find(pair.second);
-    if (a == colliders_.end() || b == colliders_.end()) return;
-    if (a->second.collider && b->second.collider) Send(*a->second.collider, *b->second.collider, enter);
+    for (const Change& c : enters)
+        if (contacts_.contains(c.pair) && c.a && c.b) Send(*c.a, *c.b, true);
 }
 
 // Both objects hear of it, each told about the other collider.

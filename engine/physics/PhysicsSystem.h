@@ -55,7 +55,6 @@ private:
     void DropDead();
     void RebuildFixtures(Collider2D& c, Vector2 scale);
     std::vector<Collider2D*> CollidersAt(Vector2 point, int layerMask);
-    void Send(const Pair& pair, bool enter);
     void Send(Collider2D& a, Collider2D& b, bool enter);
 
     Engine& engine_;

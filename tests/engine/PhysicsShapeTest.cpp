@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,22 +123,14 @@ TEST(PhysicsShape, OutlinesWithoutAreaGiveNoPiecesAndAColliderThatHitsNothing) {
 }
 
 TEST(PhysicsShape, ColliderTakesTheSpritesPhysicsShapeAtTheObjectsScaleAndRotation) {
-    testing_support::TempDir content;
-    std::filesystem::create_directories(content.File("resources/Sprites"));
-    ASSERT_TRUE(Texture::Create(40, 20)->SavePng(content.File("resources/Sprites/Piece.png")));
+    testing_support::TestEngine run;
     // A notch cut into the top edge, in pixels from the bottom-left; 10 pixels a unit.
-    std::ofstream(content.File("resources/Sprites/Piece.sprite.json"))
-        << R"({"pixelsPerUnit": 10, "pivot": [0.5, 0.5], "physicsShape": [[[0,0],[40,0],[40,20],[20,8],[0,20]]]})";
-    SimClock clock;
-    EngineOptions options;
-    options.clock = &clock;
-    options.contentDir = content.path();
-    Engine engine(options);
+    auto piece = Sprite::Create(Texture::Create(40, 20), {0.5f, 0.5f}, 10);
+    piece->physicsShape = {{{0, 0}, {40, 0}, {40, 20}, {20, 8}, {0, 20}}};
 
     auto& go = GameObject::Create("Piece");
     auto& sr = go.AddComponent<SpriteRenderer>();
-    sr.sprite = Sprite::Load("Sprites/Piece");
-    ASSERT_TRUE(sr.sprite);
+    sr.sprite = piece;
     auto& c = go.AddComponent<PolygonCollider2D>();
     ASSERT_EQ(c.pathCount(), 1);
     EXPECT_TRUE(c.OverlapPoint({0, -0.5f}));

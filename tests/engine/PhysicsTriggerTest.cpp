@@ -152,6 +152,23 @@ TEST(PhysicsTrigger, DisabledDeactivatedOrDestroyedCollidersSendTheirExits) {
     EXPECT_TRUE(s.a.heard.empty());
 }
 
+TEST(PhysicsTrigger, ExitsStillArriveWhenAnEarlierExitTakesTheirColliderOutOfTheWorld) {
+    Board s;
+    auto& second = s.MakePiece("Second", "StickerDragged");
+    struct SwitchOff : Behaviour {
+        Collider2D* other = nullptr;
+        void OnTriggerExit2D(Collider2D&) override { other->SetEnabled(false); }
+    };
+    s.piece.AddComponent<SwitchOff>().other = second.GetComponent<Collider2D>();
+    s.piece.transform().SetPosition({6, 0});
+    s.MoveTo(second, {6, 0.1f});
+    ASSERT_EQ(s.b.heard.size(), 2u);
+    s.piece.transform().SetPosition({0, 20});
+    s.MoveTo(second, {0, 20});  // both leave in one update; the first exit switches the second off
+    EXPECT_EQ(s.b.heard, (std::vector<std::string>{"enter Piece", "enter Second", "exit Piece", "exit Second"}));
+    EXPECT_EQ(second.GetComponent<Listener>()->heard, (std::vector<std::string>{"enter SlotB", "exit SlotB"}));
+}
+
 TEST(PhysicsTrigger, APairNeedsATriggerAndAMovingBodyWhicheverSideTheQueriesStartFrom) {
     Board s;
     s.MoveTo(s.slotB, {-5.1f, 0});  // two static triggers overlap

@@ -216,7 +216,7 @@ TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
     auto tex = Texture::Create(40, 20, kRed);
     ASSERT_TRUE(tex->SavePng(content.path() + "/resources/Sprites/Frame.png"));
     std::ofstream(content.path() + "/resources/Sprites/Frame.sprite.json")
-        << R"({"pivot": [0, 1], "pixelsPerUnit": 20, "border": [4, 3, 2, 1]})";
+        << R"({"pivot": [0, 1], "pixelsPerUnit": 20, "border": [4, 3, 2, 1], "physicsShape": [[[0, 0], [40, 0], [20, 20]]]})";
     SimClock clock;
     EngineOptions o;
     o.clock = &clock;
@@ -230,6 +230,8 @@ TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
     EXPECT_EQ(s->WorldSize(), (Vector2{2, 1}));
     EXPECT_EQ(s->pivot, (Vector2{0, 1}));
     EXPECT_EQ(s->border.right, 2);
+    ASSERT_EQ(s->physicsShape.size(), 1u);
+    EXPECT_EQ(s->physicsShape[0], (std::vector<Vector2>{{0, 0}, {40, 0}, {20, 20}}));
     EXPECT_EQ(s->texture->GetPixel(3, 3), kRed);
     EXPECT_EQ(Sprite::Load("Sprites/Frame"), s);  // one copy per run
     EXPECT_FALSE(Sprite::Load("../secret"));
