@@ -44,7 +44,6 @@ bool Acceptable(const b2Vec2* v, int n) {
     float area = 0;
     for (int i = 0; i < n; ++i) {
         const b2Vec2 &a = v[i], &b = v[(i + 1) % n];
-        if (!(std::abs(a.x) < 1e6f && std::abs(a.y) < 1e6f)) return false;
         if (b2DistanceSquared(a, b) <= 4 * b2_linearSlop * b2_linearSlop) return false;
         area += a.x * b.y - b.x * a.y;
     }

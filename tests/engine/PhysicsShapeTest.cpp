@@ -120,6 +120,10 @@ TEST(PhysicsShape, OutlinesWithoutAreaGiveNoPiecesAndAColliderThatHitsNothing) {
     c.SetPaths({{{0, 0}, {2, 0}, {1, 1}}});
     go.transform().SetLocalScale({1, 1e-7f, 1});
     EXPECT_FALSE(c.OverlapPoint({1, 0}));
+    for (float k : {INFINITY, NAN}) {  // a broken scale leaves the collider empty
+        go.transform().SetLocalScale({k, k, 1});
+        EXPECT_FALSE(c.OverlapPoint({1, 0}));
+    }
 }
 
 TEST(PhysicsShape, ColliderTakesTheSpritesPhysicsShapeAtTheObjectsScaleAndRotation) {
