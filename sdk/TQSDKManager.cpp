@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Saturating.h"
 #include "foundation/framework/GameLoader.h"
 #include "foundation/framework/Utility.h"
 #include "sdk/JsonRecord.h"
@@ -36,7 +37,9 @@ bool IntersAllowed(const std::string& gate, bool removedAd) {
     }
     return true;
 }
-void Count(const std::string& key) { Store().SetInt(key, Store().GetInt(key, 0, kPrefix) + 1, kPrefix); }
+// Stored counters come from the archive too: they stop at the top instead of overflowing.
+std::int32_t OneMore(std::int32_t count) { return engine::SaturatingAdd<std::int32_t>(count, 1); }
+void Count(const std::string& key) { Store().SetInt(key, OneMore(Store().GetInt(key, 0, kPrefix)), kPrefix); }
 
 // Opens a compliance panel and tells whether it closed with OK. The framework's dialogs are not in
 // this build yet, so the panel counts as closed without a result (what a panel closed by its close
@@ -138,13 +141,13 @@ void TQSDKManager::InitEnd() {
     SDKEvent::InitComplete().Invoke();
 
     const std::int32_t times = Store().GetInt(StoragerManager::tq_login_times, 0, kPrefix);
-    Store().SetInt(StoragerManager::tq_login_times, times + 1, kPrefix);
+    Store().SetInt(StoragerManager::tq_login_times, OneMore(times), kPrefix);
 
     const std::string lastDate = Store().GetString(StoragerManager::tq_cur_login_date, "", kPrefix);
     const std::int32_t days = Store().GetInt(StoragerManager::tq_login_days, 0, kPrefix);
     const std::string today = TimeText::Date(Now());
     if (lastDate != today) {
-        Store().SetInt(StoragerManager::tq_login_days, days + 1, kPrefix);
+        Store().SetInt(StoragerManager::tq_login_days, OneMore(days), kPrefix);
         Store().SetString(StoragerManager::tq_cur_login_date, today, kPrefix);
     }
 

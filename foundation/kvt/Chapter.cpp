@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Saturating.h"
 #include "engine/Resources.h"
 
 namespace Kvt {
@@ -97,7 +98,7 @@ const Chapter* Chapter::GetChapter(int position) const {
 std::int64_t Chapter::GetRepeatedLevel(std::int64_t level) const {
     const std::int64_t total = LevelCountFromAllChapters();
     if (total == 0) return level;
-    return (level - 1) % total + 1;
+    return engine::SaturatingSub<std::int64_t>(level, 1) % total + 1;
 }
 
 const Chapter* Chapter::GetChapterByLevel(std::int64_t level) const {

@@ -48,7 +48,10 @@ Popup* MakePopup(const char* logLine) {
     }
     engine::GameObject& copy = engine::Instantiate(*tmpl, &canvas->transform(), false);
     Popup* popup = copy.GetComponent<Popup>();
-    if (!popup) engine::Log::Error(std::string("KvtController: the template ") + Popup::kTemplate + " has no popup controller");
+    if (!popup) {
+        engine::Log::Error(std::string("KvtController: the template ") + Popup::kTemplate + " has no popup controller");
+        engine::DestroyImmediate(copy);  // nothing could ever close it
+    }
     return popup;
 }
 

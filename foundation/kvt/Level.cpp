@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/NumberText.h"
+#include "engine/Saturating.h"
 #include "foundation/vemo/SecurePrefs.h"
 
 namespace Kvt {
@@ -69,7 +70,7 @@ void Level::Complete(std::string_view type, std::int64_t level, float score, flo
         OnGainScore()(typeText, score - old);
     }
     if (GetCompletedLevels(type) < level) SecurePrefs::SetLong(GetPrefsKey(type, "completed"), level);
-    if (old == 0) OnUnlockLevel()(typeText, level + 1);
+    if (old == 0) OnUnlockLevel()(typeText, engine::SaturatingAdd<std::int64_t>(level, 1));
     OnComplete()(typeText, level, score, time);
 }
 

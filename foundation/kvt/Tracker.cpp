@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Clock.h"
+#include "engine/Saturating.h"
 #include "foundation/vemo/SecurePrefs.h"
 
 // The version text of the build; the build may define it.
@@ -44,7 +45,8 @@ std::int64_t Tracker::PlayTimeActive() {
 }
 
 std::int64_t Tracker::PlayTimeTotal() {
-    const std::int64_t span = Now() - Vemo::SecurePrefs::GetLong(PrefsFirstSessionTime);
+    // The stored start may be anything a tampered save holds.
+    const std::int64_t span = engine::SaturatingSub(Now(), Vemo::SecurePrefs::GetLong(PrefsFirstSessionTime));
     if (span < PlayTimeActive()) return PlayTimeActive();
     return span;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 
 namespace Vemo {
 namespace {
@@ -144,17 +145,13 @@ std::optional<nlohmann::ordered_json> ParsedJson(const std::string* text) {
     if (!text) return std::nullopt;
     try {
         return nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {  // unreadable, or a number out of range
         throw engine::FormatError(e.what());
     }
 }
 
 // Sums wrap around like the game's integer arithmetic always did, instead of overflowing.
-template <class T>
-T WrappingAdd(T a, T b) {
-    using U = std::make_unsigned_t<T>;
-    return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
-}
+using engine::WrappingAdd;
 
 std::int32_t AddInt(Dict& dict, std::string_view key, std::int32_t value) {
     const std::int32_t sum = WrappingAdd(Parsed(Text(dict, key), NumberText::ParseInt), value);

@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/Time.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace Vemo {
@@ -14,12 +13,11 @@ void UnscaledTimeParticleSystem::OnActivated() { StartRoutine(Advance()); }
 engine::Routine UnscaledTimeParticleSystem::Advance() {
     while (true) {
         if (!particles) particles = GetComponent<engine::ParticleSystem>();
-        if (particles) {
-            // Children included, without restarting.
-            const float dt = engine::Time::unscaledDeltaTime();
+        // The systems advance themselves; they are only switched to real time, children included
+        // (also ones added later).
+        if (particles)
             for (engine::ParticleSystem* p : particles->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
-                p->Simulate(dt);
-        }
+                p->useUnscaledTime = true;
         co_await engine::NextFrame();
     }
 }

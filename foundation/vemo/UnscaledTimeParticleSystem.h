@@ -1,5 +1,5 @@
 #pragma once
-// Advances a particle system (and the ones below it) by real frame time while its object is
+// Makes a particle system (and the ones below it) advance by real frame time while its object is
 // active, so the effect animates while the game's time scale is 0.
 #include "engine/Component.h"
 #include "engine/Object.h"

@@ -32,7 +32,9 @@ void AndroidSaveToAlbum::SaveImageToAlbum(std::shared_ptr<engine::Texture> textu
         const std::string folder = HostBridge::Instance().Channel().CameraFolder();
         std::filesystem::create_directories(folder);
         const std::string file = folder + "/image_" + TimeText::FileStamp(TimeText::LocalNow()) + ".png";
-        if (!DeCompress(*texture)->SavePng(file)) throw std::runtime_error("cannot write " + file);
+        const std::shared_ptr<engine::Texture> copy = DeCompress(*texture);
+        if (!copy) throw std::runtime_error("the picture could not be copied");
+        if (!copy->SavePng(file)) throw std::runtime_error("cannot write " + file);
         OnSaveImagesPlartform(file);
     } catch (const std::exception& e) {
         Utility::Debug::LogSDK(std::string("SaveImages.fail ") + e.what());

@@ -66,7 +66,9 @@ TEST_F(ChapterChainTest, LevelsMapToTheirChapter) {
 TEST_F(ChapterChainTest, RepeatedLevelsWrapAroundTheChain) {
     const struct {
         std::int64_t level, wrapped;
-    } cases[] = {{1, 1}, {10, 10}, {11, 1}, {14, 4}, {20, 10}, {21, 1}, {0, 0}, {-1, -1}};
+    } cases[] = {{1, 1}, {10, 10}, {11, 1}, {14, 4}, {20, 10}, {21, 1}, {0, 0}, {-1, -1},
+                 // levels from a tampered save, at the ends of the type
+                 {INT64_MAX, (INT64_MAX - 1) % 20 + 1}, {INT64_MIN, INT64_MIN % 20 + 1}};
     for (const auto& k : cases) EXPECT_EQ(a->GetRepeatedLevel(k.level), k.wrapped) << k.level;
     Chapter empty;
     EXPECT_EQ(empty.GetRepeatedLevel(7), 7);

@@ -182,6 +182,15 @@ TEST_F(PopupTest, BothRewardCreatorsShareOnePopup) {
     EXPECT_EQ(t.log().Count("Show RewardPopupUIForSelf"), 1);
 }
 
+TEST_F(PopupTest, ATemplateWithoutItsControllerLeavesNoCopyBehind) {
+    KvtController& kvt = Boot();
+    engine::Resources::RegisterTemplate(Kvt::RewardPopup::kTemplate, engine::GameObject::CreateDetached("Bare"));
+    kvt.ShowRewardUIController(Kvt::RewardList(1), {}, {});
+    kvt.ShowRewardUIController(Kvt::RewardList(1), {}, {});
+    EXPECT_EQ(Children(), 0);
+    EXPECT_EQ(t.log().Count("has no popup controller"), 2);
+}
+
 TEST_F(PopupTest, WithoutAUICanvasNothingOpensAndTheGameGoesOn) {
     KvtController& kvt = Boot();
     engine::DestroyImmediate(*canvas);

@@ -90,6 +90,13 @@ TEST_F(LevelTest, AZeroScoreCountsTheLevelButStoresNoScore) {
     EXPECT_EQ(Level::GetScore("premium", 1), 0);
 }
 
+TEST_F(LevelTest, TheLastLevelATamperedSaveCanNameUnlocksNoLevelPastIt) {
+    Level::Select("main", INT64_MAX);
+    Level::Complete("main", Level::GetSelected("main"), 1, 0);
+    EXPECT_EQ(Level::GetCompletedLevels("main"), INT64_MAX);
+    EXPECT_EQ(Take()[1], "unlock main " + std::to_string(INT64_MAX));
+}
+
 TEST_F(LevelTest, ResetForgetsScoresButKeepsCountAndSelection) {
     Level::Select("main", 4);
     for (int level : {1, 2, 3}) Level::Complete("main", level, 1, 0);

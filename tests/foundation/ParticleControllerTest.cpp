@@ -149,25 +149,28 @@ TEST_F(ParticleControllerTest, TheFollowTargetLastsForOneUse) {
     EXPECT_NE(fx.transform().position(), engine::Vector3(7, 7, 0));
 }
 
-TEST(UnscaledTimeParticleSystemTest, ItAdvancesTheSystemAndItsChildrenOnRealTime) {
-    testing_support::TestEngine t;
-    engine::Time::SetTimeScale(0);
-    auto& go = GameObject::Create("Confetti");
-    go.SetActive(false);
-    auto& parent = go.AddComponent<engine::ParticleSystem>();
-    auto& child = GameObject::Create("Sparks", &go.transform()).AddComponent<engine::ParticleSystem>();
-    go.AddComponent<Vemo::UnscaledTimeParticleSystem>();
-    go.SetActive(true);
-    parent.Play();
-    t.Frames(10, 0.05f);
-    EXPECT_NEAR(parent.time(), 0.5f, 1e-4f);
-    EXPECT_NEAR(child.time(), 0.5f, 1e-4f);
+TEST(UnscaledTimeParticleSystemTest, ItAdvancesTheSystemAndItsChildrenOnRealTimeOnly) {
+    for (float scale : {0.0f, 0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        testing_support::TestEngine t;
+        engine::Time::SetTimeScale(scale);
+        auto& go = GameObject::Create("Confetti");
+        go.SetActive(false);
+        auto& parent = go.AddComponent<engine::ParticleSystem>();
+        auto& child = GameObject::Create("Sparks", &go.transform()).AddComponent<engine::ParticleSystem>();
+        go.AddComponent<Vemo::UnscaledTimeParticleSystem>();
+        go.SetActive(true);
+        parent.Play();
+        t.Frames(10, 0.05f);
+        EXPECT_NEAR(parent.time(), 0.5f, 1e-4f);
+        EXPECT_NEAR(child.time(), 0.5f, 1e-4f);
 
-    go.SetActive(false);
-    go.SetActive(true);  // a new activation: one routine, no double speed
-    const float before = parent.time();
-    t.Frames(4, 0.05f);
-    EXPECT_NEAR(parent.time() - before, 0.2f, 1e-4f);
+        go.SetActive(false);
+        go.SetActive(true);  // a new activation: no double speed
+        const float before = parent.time();
+        t.Frames(4, 0.05f);
+        EXPECT_NEAR(parent.time() - before, 0.2f, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ TEST_F(SecurePrefsTest, TextThatIsNotTheTypeFailsTheReadAndChangesNothing) {
     EXPECT_THROW(SecurePrefs::GetBool("one"), FormatError);
     EXPECT_THROW(SecurePrefs::AddInt("word", 1), FormatError);
     EXPECT_THROW(SecurePrefs::GetJsonForLevelProgress("main", "json"), FormatError);
+    // Well-formed, but a number no double holds.
+    SecurePrefs::SetStringForLevelProgress("main", "huge", "1e999");
+    SecurePrefs::SetStringForLevelState("main", "huge", "[1e999]");
+    EXPECT_THROW(SecurePrefs::GetJsonForLevelProgress("main", "huge"), FormatError);
+    EXPECT_THROW(SecurePrefs::GetJsonForLevelState("main", "huge"), FormatError);
     EXPECT_EQ(SecurePrefs::SerializeForMainServer(), before);
 }
 

@@ -63,6 +63,9 @@ TEST_F(SessionTrackerTest, TotalIsTheLargerOfTheInstallSpanAndTheActiveTime) {
     // Active time carried over from a device whose clock was set back exceeds the span.
     SecurePrefs::SetLong("VQN_PlayActiveTime", 3600 * kTicksPerSecond);
     EXPECT_EQ(Tracker::PlayTimeTotal(), 3600 * kTicksPerSecond);
+    // An install date from a tampered save, as far back as a stored number goes.
+    SecurePrefs::SetLong("VQN_FirstSessionTime", INT64_MIN);
+    EXPECT_EQ(Tracker::PlayTimeTotal(), INT64_MAX);
 }
 
 TEST_F(SessionTrackerTest, CurrentActiveTimeStartsAtTheFirstRead) {

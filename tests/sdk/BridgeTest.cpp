@@ -3,6 +3,8 @@
 // header cache, the album writer and the desktop host's simulated clip.
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+
 #include "SdkFixture.h"
 #include "engine/render/Texture.h"
 #include "sdk/SDKEvent.h"
@@ -231,6 +233,52 @@ TEST_F(BridgeTest, AlbumSavesNeedThePermission) {
     android.SaveImageToAlbum(picture, [&] { ++saved; }, [&](const std::string& e) { errors.push_back(e); });
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(app.log().Contains("TQSDK.SaveImages.fail "));
+}
+
+// While it lives, SDL cannot allocate anything as large as a picture's pixels, as on a phone out
+// of memory (small blocks still come, or SDL's own error reporting would spin).
+class SdlOutOfMemory {
+public:
+    static constexpr size_t kLargest = 1024;
+    SdlOutOfMemory() {
+        Functions& f = Real();
+        SDL_GetMemoryFunctions(&f.malloc, &f.calloc, &f.realloc, &f.free);
+        SDL_SetMemoryFunctions([](size_t n) { return n > kLargest ? nullptr : Real().malloc(n); },
+                               [](size_t n, size_t size) { return n * size > kLargest ? nullptr : Real().calloc(n, size); },
+                               [](void* p, size_t n) { return n > kLargest ? nullptr : Real().realloc(p, n); }, f.free);
+    }
+    ~SdlOutOfMemory() {
+        const Functions& f = Real();
+        SDL_SetMemoryFunctions(f.malloc, f.calloc, f.realloc, f.free);
+    }
+
+private:
+    struct Functions {
+        SDL_malloc_func malloc;
+        SDL_calloc_func calloc;
+        SDL_realloc_func realloc;
+        SDL_free_func free;
+    };
+    static Functions& Real() {
+        static Functions f;
+        return f;
+    }
+};
+
+TEST_F(BridgeTest, APictureThatCannotBeCopiedEndsInTheFailureCallback) {
+    testing_support::TempDir folder;
+    Host().cameraFolder = folder.File("DCIM");
+    Host().granted.insert("android.permission.WRITE_EXTERNAL_STORAGE");
+    auto picture = engine::Texture::Create(64, 64, {10, 20, 30, 255});
+    int saved = 0;
+    std::vector<std::string> errors;
+    {
+        SdlOutOfMemory noMemory;
+        android.SaveImageToAlbum(picture, [&] { ++saved; }, [&](const std::string& e) { errors.push_back(e); });
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"the picture could not be copied"});
+    EXPECT_TRUE(Host().CallsOf("scanFile").empty());
 }
 
 class DesktopClipTest : public SdkTest {

@@ -122,6 +122,13 @@ TEST_F(StartupChain, WithoutTheServerTheChainGoesOn) {
     EXPECT_FALSE(run.log().Contains("InitOnlineData.fail"));
 }
 
+TEST_F(StartupChain, LoginCountersAtTheTopOfTheirRangeStayThere) {
+    for (const char* key : {"tq_login_times", "tq_login_days"}) engine::Prefs::Current().SetInt(kPrefix + key, INT32_MAX);
+    Init();
+    EXPECT_EQ(Stored("tq_login_times"), INT32_MAX);
+    EXPECT_EQ(Stored("tq_login_days"), INT32_MAX);
+}
+
 TEST_F(StartupChain, WithoutTheServerAndEnterGameNoDataTheChainStops) {
     TiravoSDK::TQEditorConfig::IsEnterGameNoData = true;
     Record();

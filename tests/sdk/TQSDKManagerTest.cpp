@@ -132,6 +132,13 @@ TEST_F(TQSDKManagerGates, BannerGates) {
     EXPECT_EQ(Stored("tq_show_banner_times"), 1);
 }
 
+TEST_F(TQSDKManagerGates, ACounterAtTheTopOfItsRangeStaysThere) {
+    SDKConfig::EnableBanner = true;
+    engine::Prefs::Current().SetInt(kPrefix + "tq_show_banner_times", INT32_MAX);  // from a tampered archive
+    Api().ShowBanner({0, 0, 100, 50});
+    EXPECT_EQ(Stored("tq_show_banner_times"), INT32_MAX);
+}
+
 TEST_F(TQSDKManagerGates, GalleryWithoutAPictureAndTheCurrentLevel) {
     std::string failed;
     Api().SaveImageToAlbum(nullptr, [] {}, [&](const std::string& why) { failed = why; });
