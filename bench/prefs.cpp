@@ -59,6 +59,15 @@ private:
     std::string path_;
 };
 
+// One value in each store, so every blob is built and written again.
+void ChangeEveryStore(std::int64_t session) {
+    SecurePrefs::SetLong("session_count", session);
+    SecurePrefs::SetFloatForLevelState("main", "level_main_0", static_cast<float>(session));
+    SecurePrefs::SetJsonForLevelProgress("main", "world_info_0", "{\"session\":" + std::to_string(session) + "}");
+}
+
+// state.range(1): 0 when only the main store changed since the last save (the usual save on
+// pause), 1 when all three did.
 void BM_SaveStores(benchmark::State& state) {
     FillStores(static_cast<int>(state.range(0)));
     TempFolder folder;
@@ -69,18 +78,22 @@ void BM_SaveStores(benchmark::State& state) {
     }
     std::int64_t session = 0;
     for (auto _ : state) {
-        SecurePrefs::SetLong("session_count", ++session);  // something changed since the last save
+        if (state.range(1)) ChangeEveryStore(++session);
+        else SecurePrefs::SetLong("session_count", ++session);
         for (int i = 0; i < 3; ++i) SecurePrefsStorage::SaveBlob(prefs, kBlobKeys[i], kStores[i]);
         if (!prefs.Save()) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BlobBytes()));
 }
-BENCHMARK(BM_SaveStores)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStores)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_SerializeStores(benchmark::State& state) {
     FillStores(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    std::int64_t session = 0;
+    for (auto _ : state) {
+        ChangeEveryStore(++session);
         for (SecureStore s : kStores) benchmark::DoNotOptimize(SecurePrefsStorage::Serialize(s));
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BlobBytes()));
 }
 BENCHMARK(BM_SerializeStores)->Arg(5000)->Unit(benchmark::kMillisecond);

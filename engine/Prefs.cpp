@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -82,9 +83,10 @@ bool Prefs::OpenFile(const std::string& path, std::string& error) {
     }
     check.reset();
 
-    // A rollback journal with full syncs: a commit is on disk whole, or not at all.
+    // A write-ahead log with full syncs: a commit is on disk whole, or not at all, for one sync of
+    // the log (a rollback journal needs four). A killed run's log is replayed by the next open.
     const char* setup =
-        "PRAGMA journal_mode=DELETE;"
+        "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
     if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -151,8 +153,17 @@ void Prefs::Close() {
     db_.reset();
 }
 
+// Floats by their bits, so -0 over 0 (or one NaN over another) is still written.
+bool Prefs::Same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+    return a == b;
+}
+
 void Prefs::Set(const std::string& key, Value value) {
     unknown_.erase(key);
+    auto it = values_.find(key);
+    if (it != values_.end() && Same(it->second, value)) return;  // saves write only what changed
     values_.insert_or_assign(key, std::move(value));
     changed_.insert(key);
 }

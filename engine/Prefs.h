@@ -74,6 +74,7 @@ private:
     bool WriteChanges();
     void Close();
     void Set(const std::string& key, Value value);
+    static bool Same(const Value& a, const Value& b);
 
     std::string path_;
     std::string lastError_;

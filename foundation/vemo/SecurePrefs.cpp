@@ -1,5 +1,6 @@
 #include "foundation/vemo/SecurePrefs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -99,8 +100,35 @@ private:
     Dict* current_ = nullptr;
 };
 
+// The JSON library's text for a string, byte for byte; plain ASCII is escaped here (one library
+// dump per key and value was most of a save), anything else goes through the library.
 void AppendText(std::string& out, const std::string& text) {
-    out += nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        out += nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;  // start of the run not yet copied
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        out += '\\';
+        switch (c) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '\b': out += 'b'; break;
+            case '\f': out += 'f'; break;
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default: out += "u00"; out += kHex[c >> 4]; out += kHex[c & 15];
+        }
+    }
+    out.append(text, plain, text.size() - plain);
+    out += '"';
 }
 void AppendDict(std::string& out, const Dict& dict) {
     out += '{';
@@ -200,28 +228,48 @@ int SecurePrefs::GetLevelCompleteCount() {
     return count;
 }
 
-std::string SecurePrefs::SerializeForMainServer() {
-    std::string out;
-    if (S().dict) AppendDict(out, *S().dict);
-    return out;
-}
 namespace {
-std::string SerializeModes(const std::optional<ModeDict>& modes) {
-    std::string out;
-    if (!modes) return out;
+// The last text written for a store, by the store's stamp: a save writes the stores that did not
+// change without building their text again.
+struct Written {
+    std::uint64_t stamp = 0;
+    std::string text;
+};
+template <class T, class Write>
+std::string Cached(const std::optional<T>& store, Written& last, Write write) {
+    if (!store) return {};
+    if (last.stamp != store->Stamp() || last.text.empty()) {
+        last.text.clear();
+        write(last.text, *store);
+        last.stamp = store->Stamp();
+    }
+    return last.text;
+}
+void AppendModes(std::string& out, const ModeDict& modes) {
     out += '{';
-    for (const auto& [mode, dict] : *modes) {
+    for (const auto& [mode, dict] : modes) {
         if (out.back() != '{') out += ',';
         AppendText(out, mode);
         out += ':';
         AppendDict(out, dict);
     }
     out += '}';
-    return out;
+}
+struct WrittenStores {
+    Written main, levelState, levelProgress;
+};
+WrittenStores& LastWritten() {
+    static WrittenStores written;
+    return written;
 }
 }  // namespace
-std::string SecurePrefs::SerializeForSecondServer() { return SerializeModes(S().dictForServerLevelState); }
-std::string SecurePrefs::SerializeForLocal() { return SerializeModes(S().dictForLocalLevelProgress); }
+std::string SecurePrefs::SerializeForMainServer() { return Cached(S().dict, LastWritten().main, AppendDict); }
+std::string SecurePrefs::SerializeForSecondServer() {
+    return Cached(S().dictForServerLevelState, LastWritten().levelState, AppendModes);
+}
+std::string SecurePrefs::SerializeForLocal() {
+    return Cached(S().dictForLocalLevelProgress, LastWritten().levelProgress, AppendModes);
+}
 
 bool SecurePrefs::DeserializeForMainServer(std::string_view blob) {
     return ReadInto(S().dict, blob, 1, "SecurePref.DeserializeForMain:");

@@ -2,6 +2,7 @@
 // A text-keyed map that remembers insertion order (the blobs are written in that order) and
 // finds keys in constant time: the stores hold thousands of keys and are written on every save.
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -27,11 +28,23 @@ public:
         }
         return *this;
     }
-    // Moving a list keeps its nodes, so the index stays valid.
-    SecurePrefsMap(SecurePrefsMap&&) noexcept = default;
-    SecurePrefsMap& operator=(SecurePrefsMap&&) noexcept = default;
+    // Moving a list keeps its nodes, so the index stays valid. The emptied source gets a new stamp.
+    SecurePrefsMap(SecurePrefsMap&& other) noexcept
+        : stamp_(other.stamp_), items_(std::move(other.items_)), index_(std::move(other.index_)) {
+        other.Clear();
+    }
+    SecurePrefsMap& operator=(SecurePrefsMap&& other) noexcept {
+        if (this != &other) {
+            stamp_ = other.stamp_;
+            items_ = std::move(other.items_);
+            index_ = std::move(other.index_);
+            other.Clear();
+        }
+        return *this;
+    }
 
     V* Find(std::string_view key) {
+        Touch();
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &it->second->second;
     }
@@ -44,12 +57,14 @@ public:
     // The value under the key; a new key goes to the end with an empty value.
     V& operator[](std::string_view key) {
         if (V* found = Find(key)) return *found;
+        Touch();
         items_.emplace_back(std::string(key), V{});
         index_.emplace(items_.back().first, std::prev(items_.end()));
         return items_.back().second;
     }
 
     bool Erase(std::string_view key) {
+        Touch();
         auto it = index_.find(key);
         if (it == index_.end()) return false;
         auto item = it->second;
@@ -59,6 +74,7 @@ public:
     }
 
     void Clear() {
+        Touch();
         index_.clear();
         items_.clear();
     }
@@ -67,10 +83,24 @@ public:
 
     typename Items::const_iterator begin() const { return items_.begin(); }
     typename Items::const_iterator end() const { return items_.end(); }
-    typename Items::iterator begin() { return items_.begin(); }
+    typename Items::iterator begin() {
+        Touch();
+        return items_.begin();
+    }
     typename Items::iterator end() { return items_.end(); }
 
+    // Changes with every access that could change the map (or a value inside it), and no two maps
+    // of different content share one: a writer may keep the text it made for a stamp.
+    std::uint64_t Stamp() const { return stamp_; }
+
 private:
+    static std::uint64_t NextStamp() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
+    void Touch() { stamp_ = NextStamp(); }
+
+    std::uint64_t stamp_ = NextStamp();
     Items items_;
     std::unordered_map<std::string_view, typename Items::iterator> index_;
 };

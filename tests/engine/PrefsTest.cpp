@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -88,6 +89,25 @@ TEST_F(PrefsTest, SavedValuesReadBackExactlyAfterReopening) {
     EXPECT_EQ(prefs.GetString("empty", "default"), "");
     EXPECT_EQ(prefs.GetString("big"), big);
     EXPECT_FALSE(log.Contains("Prefs."));
+}
+
+TEST_F(PrefsTest, AValueSetAgainIsWrittenOnlyWhenItsStoredFormChanges) {
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(path));
+        prefs.SetFloat("zero", 0.0f);
+        prefs.SetString("text", "same");
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetFloat("zero", -0.0f);  // equal to 0, but not the same value
+        prefs.SetString("text", "same");
+        prefs.SetInt("n", 0);
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(path));
+    EXPECT_TRUE(std::signbit(prefs.GetFloat("zero", 1)));
+    EXPECT_EQ(prefs.GetString("text"), "same");
+    EXPECT_TRUE(prefs.HasKey("n"));
 }
 
 TEST_F(PrefsTest, OnlySaveWritesAndItWritesSetsDeletesAndDeleteAll) {

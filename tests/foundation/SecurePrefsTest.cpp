@@ -165,6 +165,51 @@ TEST_F(SecurePrefsTest, EveryBlobReadsBackToTheSameTextAndValues) {
     EXPECT_FALSE(log.Contains("SecurePref"));
 }
 
+TEST_F(SecurePrefsTest, BlobTextIsExactlyTheJsonLibrarysText) {
+    std::string every;  // every ASCII byte but NUL, runs of plain text between them
+    for (int c = 1; c < 128; ++c) every += "ab" + std::string(1, static_cast<char>(c));
+    const std::string texts[] = {"", "plain", "\"quoted\"", "back\\slash\\", "\b\f\n\r\t", "\x01\x1f\x7f end",
+                                 std::string("nul\0inside", 11), "中文 é", "bad \xff utf-8 \xe4\xb8", every};
+    nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+    for (const std::string& text : texts) {
+        SecurePrefs::SetString("k" + std::to_string(expected.size()) + text, text);
+        expected["k" + std::to_string(expected.size()) + text] = text;
+    }
+    EXPECT_EQ(SecurePrefs::SerializeForMainServer(),
+              expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+TEST_F(SecurePrefsTest, EveryKindOfChangeReachesTheNextBlob) {
+    const std::string main = SecurePrefs::SerializeForMainServer();
+    const std::string local = SecurePrefs::SerializeForLocal();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<std::string()> blob;
+        const char* expected;
+    } cases[] = {
+        {"set", [] { SecurePrefs::SetInt("a", 1); }, SecurePrefs::SerializeForMainServer, R"({"a":"1"})"},
+        {"add", [] { SecurePrefs::AddInt("a", 2); }, SecurePrefs::SerializeForMainServer, R"({"a":"3"})"},
+        {"delete", [] { SecurePrefs::DeleteKey("a"); }, SecurePrefs::SerializeForMainServer, "{}"},
+        {"read", [] { SecurePrefs::DeserializeForMainServer(R"({"b":"x"})"); }, SecurePrefs::SerializeForMainServer,
+         R"({"b":"x"})"},
+        {"mode set", [] { SecurePrefs::SetIntForLevelProgress("main", "p", 4); }, SecurePrefs::SerializeForLocal,
+         R"({"main":{"p":"4"}})"},
+        {"mode value", [] { SecurePrefs::SetIntForLevelProgress("main", "p", 5); }, SecurePrefs::SerializeForLocal,
+         R"({"main":{"p":"5"}})"},
+        {"mode clear", [] { SecurePrefs::ClearForLevelProgress("main"); }, SecurePrefs::SerializeForLocal,
+         R"({"main":{}})"},
+        {"init", [] { SecurePrefs::Init(); }, SecurePrefs::SerializeForLocal, "{}"},
+    };
+    EXPECT_EQ(main, "{}");
+    EXPECT_EQ(local, "{}");
+    for (const auto& c : cases) {
+        c.blob();  // the text of the store as it was
+        c.change();
+        EXPECT_EQ(c.blob(), c.expected) << c.what;
+    }
+}
+
 // A blob that cannot be read empties only its own store and says why, after the store's prefix.
 TEST_F(SecurePrefsTest, UnreadableBlobEmptiesOnlyItsStoreAndIsLogged) {
     const struct {
