@@ -24,7 +24,7 @@ using engine::NumberText;
 namespace {
 
 void Log(const std::string& line) { Utility::Debug::LogSDK(line); }
-std::string Masked(const std::string& text) { return HttpManager::MaskIdentifiers(text); }
+std::string Masked(const std::string& text) { return HttpManager::LogBody(text); }
 
 TQSDKBase* Sdk() { return TQSDKManager::Instance().GetSDK(); }
 

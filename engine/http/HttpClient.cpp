@@ -59,11 +59,6 @@ bool IsLoopbackHost(std::string host) {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 bool HttpClient::IsSendableHeaderValue(std::string_view value) { return !HasLineBreak(value); }
@@ -85,6 +80,7 @@ struct HttpClient::Transfer {
     bool inMulti = false;
     // Set when the request was not sent; reported on the next Poll.
     std::optional<std::string> refusal;
+    bool oversize = false;  // the reply passed request.maxReplyBytes
     // Last, so it is cleaned up before everything it points at.
     std::unique_ptr<CURL, EasyDeleter> easy;
 
@@ -107,6 +103,17 @@ struct HttpClient::Transfer {
         return std::nullopt;
     }
 
+    static size_t Collect(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > t->request.maxReplyBytes - std::min(t->received.size(), t->request.maxReplyBytes)) {
+            t->oversize = true;
+            return CURL_WRITEFUNC_ERROR;  // ends the transfer
+        }
+        t->received.append(data, n);
+        return n;
+    }
+
     std::optional<std::string> Prepare() {
         easy.reset(curl_easy_init());
         if (!easy) return "libcurl could not make a request";
@@ -123,7 +130,10 @@ struct HttpClient::Transfer {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(seconds * 1000)));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &received);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        // Quitting must not wait for a name lookup still under way (the resolver's thread is left
+        // to end by itself instead of being joined).
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(e, CURLOPT_PRIVATE, this);
 
         switch (request.method) {
@@ -234,7 +244,12 @@ void HttpClient::Poll() {
         HttpResponse response;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &response.status);
         response.body = std::move(t->received);
-        if (msg->data.result != CURLE_OK) {
+        if (t->oversize) {
+            response.body.clear();
+            response.transportFailed = true;
+            response.error = "reply larger than " + std::to_string(t->request.maxReplyBytes) + " bytes";
+            Log::Warning("HttpClient: " + response.error + "; dropped");
+        } else if (msg->data.result != CURLE_OK) {
             response.transportFailed = true;
             response.error = t->errorText[0] ? t->errorText : curl_easy_strerror(msg->data.result);
         }

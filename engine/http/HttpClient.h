@@ -12,6 +12,7 @@
 // - plain http only to loopback hosts (127.0.0.0/8, "localhost", ::1), the development server;
 // - header names and values may not hold CR, LF or NUL (a value cannot smuggle in another header).
 // A request that breaks one of them is not sent; its callback reports the refusal on the next Poll.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,8 +36,12 @@ struct HttpRequest {
     // Limit of the whole exchange, connection included. Zero or less means kDefaultTimeoutSeconds,
     // so no request can hang for ever.
     double timeoutSeconds = kDefaultTimeoutSeconds;
+    // A longer reply is a failure (logged once) and its body is dropped: protocol replies are
+    // small, and a hostile server must not fill the memory.
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
 
     static constexpr double kDefaultTimeoutSeconds = 5;
+    static constexpr std::size_t kDefaultMaxReplyBytes = 4 * 1024 * 1024;
 };
 
 struct HttpResponse {

@@ -223,7 +223,7 @@ void HttpManager::LogDone(const Request& request, const engine::HttpResponse& re
     const std::string url = MaskIdentifiers(request.url);
     if (request.kind != Kind::Put && request.header && engine::Log::Enabled())
         Utility::Debug::LogFM("HttpManager.Get.url = " + url + " header:" + DictionaryJson(*request.header, true));
-    const std::string body = MaskIdentifiers(response.body);
+    const std::string body = LogBody(response.body);
     if (request.kind == Kind::Get)
         Utility::Debug::LogFM("HttpManager.Get.done = " + url + " result:" + body + " loop = " + std::to_string(request.loop));
     else
@@ -241,6 +241,29 @@ std::string HttpManager::MaskValue(std::string_view value) {
     return "***";
 }
 
+// A JSON text inside a string value (an archive entry, a blob): masked as text of its own, then
+// written back as the string; untouched when it holds nothing to mask.
+std::string HttpManager::MaskNested(std::string_view quoted) {
+    try {
+        const std::string inner = nlohmann::ordered_json::parse(quoted).get<std::string>();
+        const std::string masked = MaskIdentifiers(inner);
+        if (masked == inner) return std::string(quoted);
+        return nlohmann::ordered_json(masked).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const nlohmann::ordered_json::exception&) {
+        return "\"***\"";  // cannot be read: nothing of it is shown
+    }
+}
+
+std::string HttpManager::LogBody(std::string_view text) {
+    std::string masked = MaskIdentifiers(text);
+    if (masked.size() > kLoggedBodyBytes) {
+        const std::size_t size = masked.size();
+        masked.resize(kLoggedBodyBytes);
+        masked += "... (" + std::to_string(size) + " bytes)";
+    }
+    return masked;
+}
+
 std::string HttpManager::MaskIdentifiers(std::string_view text) {
     // A hand scan rather than a regular expression: replies (a whole cloud archive) can be long.
     std::string out;
@@ -252,7 +275,9 @@ std::string HttpManager::MaskIdentifiers(std::string_view text) {
             const std::size_t end = StringEnd(text, i);
             if (end == std::string_view::npos) break;
             const std::string_view name = text.substr(i + 1, end - i - 1);
-            out.append(text.substr(i, end - i + 1));
+            const std::string_view quoted = text.substr(i, end - i + 1);
+            if (name.find("\\\"") != std::string_view::npos) out += MaskNested(quoted);
+            else out.append(quoted);
             i = end + 1;
             if (!IsIdentifierName(name)) continue;
             std::size_t colon = SkipSpaces(text, i);

@@ -88,8 +88,12 @@ public:
     static std::string MaskIdentifiers(std::string_view text);
     // One identifier as it may appear in the log: a short stem and a mask.
     static std::string MaskValue(std::string_view value);
+    // A request or reply body for the log: masked, and cut to its first kLoggedBodyBytes.
+    static std::string LogBody(std::string_view text);
+    static constexpr std::size_t kLoggedBodyBytes = 1024;
 
 private:
+    static std::string MaskNested(std::string_view quoted);
     enum class Kind { Get, TextPost, FormPost, Put };
     struct Request {
         Kind kind = Kind::Get;

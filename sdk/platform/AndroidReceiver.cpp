@@ -23,7 +23,7 @@ bool AndroidReceiver::OnHostMessage(const std::string& method, const std::string
 void AndroidReceiver::SetPlatform(TQSDKBase& platform) { platform_ = &platform; }
 
 void AndroidReceiver::ReceiverResult(const std::string& json) {
-    Utility::Debug::LogSDK("AndroidReceiver.ReceiverResult.json = " + TiravoFramework::HttpManager::MaskIdentifiers(json));
+    Utility::Debug::LogSDK("AndroidReceiver.ReceiverResult.json = " + TiravoFramework::HttpManager::LogBody(json));
     try {
         const std::optional<ReceiverData> data = ParseRecord<ReceiverData>(json);
         if (!data) throw RecordError("the message holds nothing");

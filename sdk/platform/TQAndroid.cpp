@@ -79,7 +79,7 @@ void TQAndroid::GetOnLineData(Action success, TextCallback failure) {
         if (failure) failure("AndroidUtil.GetLoginData == null");
         return;
     }
-    Utility::Debug::LogSDK("TQAndroid.GetOnLineData.loginStr" + TiravoFramework::HttpManager::MaskIdentifiers(text));
+    Utility::Debug::LogSDK("TQAndroid.GetOnLineData.loginStr" + TiravoFramework::HttpManager::LogBody(text));
     HandleLoginReply(text, std::move(success), std::move(failure));
 }
 

@@ -1,10 +1,13 @@
 #include "engine/http/HttpClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -14,6 +17,25 @@
 
 #include "engine/Log.h"
 #include "support/DevServer.h"
+
+// The name lookup of one host takes seconds, as an unreachable name server would. libcurl looks
+// names up on its own thread through the C library; this definition comes first.
+namespace SlowLookup {
+constexpr const char* kHost = "slow-lookup.invalid";
+std::atomic<bool> started{false}, done{false};
+}  // namespace SlowLookup
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+    using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::string_view(node) == SlowLookup::kHost) {
+        SlowLookup::started = true;
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        SlowLookup::done = true;
+        return EAI_NONAME;
+    }
+    return real(node, service, hints, result);
+}
 
 namespace {
 
@@ -55,17 +77,23 @@ public:
         ssize_t n = recv(connection_, chunk, sizeof chunk, 0);
         if (n > 0) head.append(chunk, static_cast<size_t>(n));
         if (head.find("\r\n\r\n") == std::string::npos) return;
-        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-        answered = send(connection_, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
+        const ssize_t sent = send(connection_, reply.data() + sent_, reply.size() - sent_, MSG_NOSIGNAL);
+        if (sent > 0) sent_ += static_cast<size_t>(sent);
+        answered = sent_ == reply.size();
+    }
+    void ReplyWithBody(const std::string& body) {
+        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     std::string head;
+    std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
     bool answered = false;
 
 private:
     int listener_ = -1;
     int connection_ = -1;
     int port_ = 0;
+    size_t sent_ = 0;
 };
 
 // The request head as it went out, or "" when no answer came.
@@ -83,6 +111,34 @@ std::string WireHead(HttpRequest request) {
     }
     EXPECT_TRUE(answer && answer->status == 200 && answer->body == "ok");
     return answer ? raw.head : "";
+}
+
+// A reply up to the request's limit arrives whole; one byte more is a failure with one log line.
+TEST(HttpClientWire, RepliesPastTheSizeLimitFail) {
+    EXPECT_EQ(HttpRequest{}.maxReplyBytes, 4u * 1024 * 1024);
+    for (size_t size : {1000u, 1001u, 300'000u}) {
+        SCOPED_TRACE(size);
+        engine::LogCapture log;
+        RawListener raw;
+        raw.ReplyWithBody(std::string(size, 'x'));
+        HttpClient client;
+        HttpRequest request;
+        request.url = raw.Url();
+        request.maxReplyBytes = 1000;
+        std::optional<HttpResponse> answer;
+        client.Send(request, [&](const HttpResponse& r) { answer = r; });
+        const double end = RealSeconds() + 10;
+        while (!answer && RealSeconds() < end) {
+            client.Poll();
+            raw.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(answer);
+        const bool fits = size <= 1000;
+        EXPECT_EQ(answer->transportFailed, !fits);
+        EXPECT_EQ(answer->body.size(), fits ? size : 0u);
+        EXPECT_EQ(log.Count("reply larger than 1000 bytes"), fits ? 0 : 1);
+    }
 }
 
 TEST(HttpClientWire, HeadersGoOutInOrderAndEmptyValuesStay) {
@@ -386,6 +442,24 @@ TEST(HttpClientLifetime, DestroyedWithRequestsInFlightCallsNothing) {
     owner->Poll();
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(HttpClientLifetime, DestroyingTheClientDoesNotWaitForANameLookup) {
+    SlowLookup::done = false;
+    SlowLookup::started = false;
+    {
+        HttpClient client;
+        client.Send({HttpMethod::Get, "https://" + std::string(SlowLookup::kHost) + "/"}, [](const HttpResponse&) {});
+        const double end = RealSeconds() + 5;
+        while (!SlowLookup::started && RealSeconds() < end) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(SlowLookup::started);
+    }
+    EXPECT_FALSE(SlowLookup::done) << "the client waited for the lookup";
+    while (!SlowLookup::done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the resolver's thread ends
 }
 
 TEST_F(HttpClientTest, DrainStopsAtTheGrace) {

@@ -256,6 +256,15 @@ TEST_F(HttpManagerTest, LogLinesMaskHeaderValuesAndIdentifiers) {
     EXPECT_TRUE(LogLines("HttpManager.Get.url = ").empty());
 }
 
+TEST(HttpManagerMask, LoggedBodiesAreMaskedThenCut) {
+    const std::string body = R"({"openid":"abcdefghijklmnopqrst","data":")" + std::string(5000, 'x') + R"("})";
+    const std::string logged = HttpManager::LogBody(body);
+    EXPECT_TRUE(logged.starts_with(R"({"openid":"abcd***","data":"xxx)")) << logged.substr(0, 40);
+    EXPECT_TRUE(logged.ends_with("x... (" + std::to_string(body.size() - 16 + 3) + " bytes)")) << logged.substr(1000);
+    EXPECT_EQ(logged.size(), HttpManager::kLoggedBodyBytes + std::string_view("... (5035 bytes)").size());
+    EXPECT_EQ(HttpManager::LogBody("short"), "short");
+}
+
 TEST(HttpManagerMask, MasksIdentifierValuesOnly) {
     struct Case {
         std::string in, out;
@@ -270,6 +279,11 @@ TEST(HttpManagerMask, MasksIdentifierValuesOnly) {
         {R"({"opening":"not an id","message":"openid=abc"})", R"({"opening":"not an id","message":"openid=abc"})"},
         {R"({"openid":"unterminated)", R"({"openid":"unterminated)"},
         {"plain text with no identifiers", "plain text with no identifiers"},
+        // JSON inside string values (an archive entry holding a blob), once and twice nested
+        {R"({"value":"{\"openid\":\"abcdefghijklmnopqrst\",\"n\":1}"})", R"({"value":"{\"openid\":\"abcd***\",\"n\":1}"})"},
+        {R"({"v":"{\"blob\":\"{\\\"uuid\\\":\\\"x\\\"}\"}"})", R"({"v":"{\"blob\":\"{\\\"uuid\\\":\\\"***\\\"}\"}"})"},
+        {R"({"v":"say \"hi\" é"})", R"({"v":"say \"hi\" é"})"},
+        {R"({"v":"?openId=abcdefghijklmnopq \"q\""})", R"({"v":"?openId=abcd*** \"q\""})"},
     };
     for (const Case& c : cases) EXPECT_EQ(HttpManager::MaskIdentifiers(c.in), c.out) << c.in;
     // A whole cloud archive passes through without trouble.
