@@ -97,6 +97,7 @@ public:
     // Templates of this run: the ones read from content (a cache) and the ones tests registered.
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& loadedTemplates() { return loadedTemplates_; }
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& registeredTemplates() { return registeredTemplates_; }
+    std::map<std::string, std::string, std::less<>>& registeredTexts() { return registeredTexts_; }
 
     // Plain objects that live exactly as long as this run (the managers and event hubs the game
     // reaches through statics): made on first use, destroyed with the engine after its scenes,
@@ -139,6 +140,7 @@ private:
     std::vector<std::function<void()>> nextFrame_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> loadedTemplates_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> registeredTemplates_;
+    std::map<std::string, std::string, std::less<>> registeredTexts_;
     struct RunLocalEntry { std::type_index type; std::shared_ptr<void> object; };
     std::vector<RunLocalEntry> runLocals_;
     struct Hook { int id; Phase phase; std::function<void()> fn; };

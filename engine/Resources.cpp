@@ -119,7 +119,13 @@ bool Resources::HasTemplate(std::string_view path) {
     return !file.empty() && fs::exists(file + ".json");
 }
 
+void Resources::RegisterText(std::string path, std::string text) {
+    Engine::Current().registeredTexts().insert_or_assign(std::move(path), std::move(text));
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view path) {
+    Engine& e = Engine::Current();
+    if (auto it = e.registeredTexts().find(path); it != e.registeredTexts().end()) return it->second;
     std::string file = FilePath(path);
     if (file.empty()) {
         Log::Error("Resources.Load: refused path \"" + std::string(path) + "\"");

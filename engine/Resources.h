@@ -23,8 +23,11 @@ public:
     static const GameObject* LoadTemplate(std::string_view path);
     static void RegisterTemplate(std::string path, std::unique_ptr<GameObject> root);
     static bool HasTemplate(std::string_view path);
-    // A text asset: "<path>.json", "<path>.txt" or "<path>.csv", or the exact file.
+    // A text asset: one registered for this run, else "<path>.json", "<path>.txt" or "<path>.csv",
+    // or the exact file.
     static std::optional<std::string> LoadText(std::string_view path);
+    // A text the program itself supplies (one the build made), in place of any file.
+    static void RegisterText(std::string path, std::string text);
     static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path);
     // Frees cached templates (scene changes may unload assets).
     static void UnloadUnused();

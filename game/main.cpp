@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
@@ -19,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/framework/HttpManager.h"
+#include "game/BuildParameter.h"
 #include "sdk/SDKSettings.h"
 
 namespace {
@@ -31,12 +33,13 @@ struct Options {
     std::string server;
     std::string screenshot;
     std::string script;
+    bool log = false;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
-        "                   [--server URL] [--screenshot FILE] [--script FILE]");
+        "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -51,6 +54,7 @@ bool Parse(int argc, char** argv, Options& o) {
         };
         try {
             if (a == "--headless") o.headless = true;
+            else if (a == "--log") o.log = true;
             else if (a == "--frames") { auto v = value("--frames"); if (!v) return false; o.frames = std::stoll(*v); }
             else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::stod(*v); }
             else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = *v; }
@@ -95,6 +99,12 @@ int main(int argc, char** argv) {
     eo.headless = opt.headless;
     engine::Engine engine(eo);
     engine.targetFrameRate = 60;
+
+    // What this build ships, with the log switched on for this run when asked; the SDK reads it.
+    nlohmann::ordered_json buildParameter = nlohmann::ordered_json::parse(game_build::kBuildParameter);
+    if (opt.log) buildParameter["isLog"] = 1;
+    engine::Resources::RegisterText("BuildParameter", buildParameter.dump());
+    engine::Log::SetEnabled(buildParameter["isLog"] == 1);
 
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();

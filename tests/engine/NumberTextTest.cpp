@@ -116,7 +116,9 @@ TEST(NumberText, MachineLocaleDoesNotChangeTheText) {
             switched = true;
             break;
         }
-    if (!switched) GTEST_SKIP() << "no comma locale installed";
+    // scripts/install-deps generates de_DE.UTF-8, so this runs wherever the tests do.
+    ASSERT_TRUE(switched) << "no decimal-comma locale installed; run scripts/install-deps";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     EXPECT_EQ(NumberText::FromFloat(0.5f), "0.5");
     EXPECT_FLOAT_EQ(NumberText::ParseFloat("0.5"), 0.5f);
     std::setlocale(LC_ALL, previous.c_str());

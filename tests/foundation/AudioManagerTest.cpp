@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "foundation/vemo/AudioManager.h"
@@ -43,6 +44,16 @@ struct AudioManagerTest : ::testing::Test {
 };
 
 TEST_F(AudioManagerTest, InstanceComesFromTheSingletonTemplateWithBothSources) {
+    // The shipped template, not the sources a manager makes without one (they look alike).
+    const GameObject* tpl = Resources::LoadTemplate("Singletons/Vemo.AudioManager");
+    ASSERT_NE(tpl, nullptr) << "the template Singletons/Vemo.AudioManager is missing";
+    ASSERT_NE(tpl->GetComponent<AudioManager>(), nullptr);
+    std::vector<std::string> sources;
+    for (int i = 0; i < tpl->transform().childCount(); ++i) {
+        const GameObject& child = tpl->transform().GetChild(i).gameObject();
+        if (child.GetComponent<AudioSource>()) sources.push_back(child.name());
+    }
+    EXPECT_EQ(sources, (std::vector<std::string>{"Music", "Effects"}));
     ASSERT_NE(am->MusicSource(), nullptr);
     ASSERT_NE(am->SfxSource(), nullptr);
     EXPECT_EQ(am->MusicSource()->gameObject().name(), "Music");

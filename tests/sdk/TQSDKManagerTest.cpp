@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "foundation/framework/FrameworkConfig.h"
@@ -177,11 +178,14 @@ TEST(TQSDKManagerBuild, TheBuildParametersWinOverTheSettings) {
         const char* resource;  // nullptr: none shipped
         bool settingsLog;
         bool log, abroad;
+        const char* registered = nullptr;  // the text the main program registers for its build
     };
     for (const Case& c : std::vector<Case>{{nullptr, true, true, false},
                                            {nullptr, false, false, false},
                                            {R"({"isLog": 1, "abroad": 1, "versionName": "1.2"})", false, true, true},
-                                           {R"({"isLog": 0})", true, false, false}}) {
+                                           {R"({"isLog": 0})", true, false, false},
+                                           {R"({"isLog": 1})", true, false, false, R"({"isLog": 0})"},
+                                           {nullptr, false, true, false, R"({"isLog": 1})"}}) {
         SCOPED_TRACE(c.resource ? c.resource : "none");
         testing_support::TempDir content;
         std::filesystem::create_directories(content.path() + "/resources");
@@ -191,10 +195,11 @@ TEST(TQSDKManagerBuild, TheBuildParametersWinOverTheSettings) {
         options.clock = &clock;
         options.contentDir = content.path();
         engine::Engine engine(options);
+        if (c.registered) engine::Resources::RegisterText("BuildParameter", c.registered);
         SDKConfig::IsLog = c.settingsLog;
         EXPECT_EQ(TQSDKManager::Instance().IsLog(), c.log);
         EXPECT_EQ(TQSDKManager::Instance().IsAbroad(), c.abroad);
-        EXPECT_EQ(TQSDKManager::Instance().GetBuildParameter() != nullptr, c.resource != nullptr);
+        EXPECT_EQ(TQSDKManager::Instance().GetBuildParameter() != nullptr, c.resource || c.registered);
     }
     SDKConfig::IsLog = true;
 }
