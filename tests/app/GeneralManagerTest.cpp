@@ -115,9 +115,10 @@ TEST_F(GeneralManagerTest, CreationConfiguresEverythingBeforeTheSdkWhichIsReadyW
     EXPECT_TRUE(gm.ShowDownLoadPic());
     // The profile was filled once the SDK was ready.
     EXPECT_TRUE(engine::Prefs::Current().HasKey("Glimmerfold_nowEnergyNumName"));
-    // The shipped build parameters (a development build) keep the log on over the settings' switch.
+    // No build parameters here (the main program registers its build's): the settings' switch holds.
     EXPECT_FALSE(TiravoSDK::SDKConfig::IsLog);
-    EXPECT_TRUE(engine::Log::Enabled());
+    EXPECT_FALSE(engine::Log::Enabled());
+    engine::Log::SetEnabled(true);
 
     // Published once: a second start raises nothing, and the flag stays.
     TiravoSDK::TQ::Init();

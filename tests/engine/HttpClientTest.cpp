@@ -96,9 +96,8 @@ private:
     size_t sent_ = 0;
 };
 
-// The request head as it went out, or "" when no answer came.
-std::string WireHead(HttpRequest request) {
-    RawListener raw;
+// Sends one request to the listener and steps both until it is answered (or 10 s passed).
+std::optional<HttpResponse> Exchange(RawListener& raw, HttpRequest request) {
     HttpClient client;
     request.url = raw.Url();
     std::optional<HttpResponse> answer;
@@ -109,6 +108,13 @@ std::string WireHead(HttpRequest request) {
         raw.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return answer;
+}
+
+// The request head as it went out, or "" when no answer came.
+std::string WireHead(HttpRequest request) {
+    RawListener raw;
+    const std::optional<HttpResponse> answer = Exchange(raw, std::move(request));
     EXPECT_TRUE(answer && answer->status == 200 && answer->body == "ok");
     return answer ? raw.head : "";
 }
@@ -121,18 +127,9 @@ TEST(HttpClientWire, RepliesPastTheSizeLimitFail) {
         engine::LogCapture log;
         RawListener raw;
         raw.ReplyWithBody(std::string(size, 'x'));
-        HttpClient client;
         HttpRequest request;
-        request.url = raw.Url();
         request.maxReplyBytes = 1000;
-        std::optional<HttpResponse> answer;
-        client.Send(request, [&](const HttpResponse& r) { answer = r; });
-        const double end = RealSeconds() + 10;
-        while (!answer && RealSeconds() < end) {
-            client.Poll();
-            raw.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const std::optional<HttpResponse> answer = Exchange(raw, request);
         ASSERT_TRUE(answer);
         const bool fits = size <= 1000;
         EXPECT_EQ(answer->transportFailed, !fits);
