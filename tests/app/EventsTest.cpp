@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "support/TestEngine.h"
@@ -18,8 +17,50 @@ protected:
     testing_support::TestEngine t;
 };
 
-TEST_F(EventsTest, TheHubHasItsTwentySixEventsWithTheirArguments) {
-    // Raising each once with the arguments it carries; none has a listener yet.
+// A listener that writes the event's name and what it carried into the trace.
+std::string Text(bool b) { return b ? "true" : "false"; }
+std::string Text(int i) { return std::to_string(i); }
+std::string Text(const std::string& s) { return '"' + s + '"'; }
+template <typename... Args>
+void Listen(std::vector<std::string>& trace, engine::Event<Args...>& event, std::string name) {
+    event.Add([&trace, name](Args... args) {
+        std::string line = name;
+        ((line += " " + Text(args)), ...);
+        trace.push_back(line);
+    });
+}
+
+TEST_F(EventsTest, EachOfTheTwentySixEventsCarriesItsArgumentsToAListener) {
+    EXPECT_TRUE(Events::REFLASHINVITE().Empty());
+    Events::REFLASHINVITE()();  // nobody listens: nothing happens
+    Listen(trace, Events::OPENGM(), "OPENGM");
+    Listen(trace, Events::NEWDAY(), "NEWDAY");
+    Listen(trace, Events::ENERGYREFLASH(), "ENERGYREFLASH");
+    Listen(trace, Events::ENERGYUPDATE(), "ENERGYUPDATE");
+    Listen(trace, Events::ENERGYTIMEGOBY(), "ENERGYTIMEGOBY");
+    Listen(trace, Events::GAMETIMEREFLASH(), "GAMETIMEREFLASH");
+    Listen(trace, Events::GAMEOVER(), "GAMEOVER");
+    Listen(trace, Events::GAMETIPTIME(), "GAMETIPTIME");
+    Listen(trace, Events::OVERGAMETIPTIME(), "OVERGAMETIPTIME");
+    Listen(trace, Events::ADDGAMETIME(), "ADDGAMETIME");
+    Listen(trace, Events::STARTGAMETIME(), "STARTGAMETIME");
+    Listen(trace, Events::BUYMONTHCARD(), "BUYMONTHCARD");
+    Listen(trace, Events::REDFORSHOP(), "REDFORSHOP");
+    Listen(trace, Events::SHOWRANK(), "SHOWRANK");
+    Listen(trace, Events::HIDERANK(), "HIDERANK");
+    Listen(trace, Events::SWITCHRANK(), "SWITCHRANK");
+    Listen(trace, Events::SHOWDATARANK(), "SHOWDATARANK");
+    Listen(trace, Events::HIDEDATARANK(), "HIDEDATARANK");
+    Listen(trace, Events::REFLASHINVITE(), "REFLASHINVITE");
+    Listen(trace, Events::REFLASHSHARE(), "REFLASHSHARE");
+    Listen(trace, Events::REFLASHSUBSCRIBE(), "REFLASHSUBSCRIBE");
+    Listen(trace, Events::REFLASHGAMECIRCLE(), "REFLASHGAMECIRCLE");
+    Listen(trace, Events::SHOWNORMAL(), "SHOWNORMAL");
+    Listen(trace, Events::SHOWHARD(), "SHOWHARD");
+    Listen(trace, Events::SHOWCOLLECTION(), "SHOWCOLLECTION");
+    Listen(trace, Events::GAMETIMEACTION(), "GAMETIMEACTION");
+    EXPECT_TRUE(trace.empty());
+
     Events::OPENGM()();
     Events::NEWDAY()();
     Events::ENERGYREFLASH()();
@@ -46,9 +87,13 @@ TEST_F(EventsTest, TheHubHasItsTwentySixEventsWithTheirArguments) {
     Events::SHOWHARD()();
     Events::SHOWCOLLECTION()();
     Events::GAMETIMEACTION()(true);
-    static_assert(std::is_same_v<decltype(Events::GAMEOVER()), engine::Event<bool, bool>&>);
-    static_assert(std::is_same_v<decltype(Events::SHOWDATARANK()), engine::Event<const std::string&>&>);
-    EXPECT_TRUE(Events::REFLASHINVITE().Empty());
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "OPENGM", "NEWDAY", "ENERGYREFLASH", "ENERGYUPDATE true", "ENERGYTIMEGOBY 899",
+                         "GAMETIMEREFLASH 120", "GAMEOVER false true", "GAMETIPTIME 2", "OVERGAMETIPTIME",
+                         "ADDGAMETIME -60", "STARTGAMETIME false", "BUYMONTHCARD true", "REDFORSHOP", "SHOWRANK",
+                         "HIDERANK", "SWITCHRANK \"friendButton\"", "SHOWDATARANK \"WORLD\"",
+                         "HIDEDATARANK \"FRIEND\"", "REFLASHINVITE", "REFLASHSHARE", "REFLASHSUBSCRIBE",
+                         "REFLASHGAMECIRCLE", "SHOWNORMAL", "SHOWHARD", "SHOWCOLLECTION", "GAMETIMEACTION true"}));
 }
 
 TEST_F(EventsTest, AOneShotListenerHearsOneRaiseAndTheOthersEvery) {

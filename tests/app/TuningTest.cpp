@@ -35,13 +35,22 @@ TEST_F(TuningTest, OneInstanceWithTheFixedNumbers) {
     EXPECT_EQ(t.WelfareInviteNum, (std::vector<int>{1, 3, 5}));
 }
 
-TEST_F(TuningTest, FlagsStartClearAndAreSharedThroughTheInstance) {
+// The loading screen, the level and the menus see one set of flags; a new run starts clear.
+TEST(TuningRunTest, FlagsAreSharedWithinARunAndClearInTheNext) {
+    {
+        testing_support::TestEngine first;
+        Tuning& loading = Tuning::GetInstance();
+        EXPECT_FALSE(loading.InitGameOver);
+        EXPECT_FALSE(loading.IsPreview);
+        Tuning::GetInstance().InitGameOver = true;  // the level, once set up
+        Tuning::GetInstance().IsPreview = true;     // a menu preview
+        EXPECT_TRUE(loading.InitGameOver);
+        EXPECT_TRUE(loading.IsPreview);
+    }
+    testing_support::TestEngine second;
     EXPECT_FALSE(Tuning::GetInstance().InitGameOver);
     EXPECT_FALSE(Tuning::GetInstance().IsPreview);
-    Tuning::GetInstance().InitGameOver = true;
-    Tuning::GetInstance().IsPreview = true;
-    EXPECT_TRUE(Tuning::GetInstance().InitGameOver);
-    EXPECT_TRUE(Tuning::GetInstance().IsPreview);
+    EXPECT_EQ(Tuning::GetInstance().ClockAddTime, 300);
 }
 
 TEST_F(TuningTest, RankListsAreNamedAsTheRankEventsCarryThem) {
