@@ -115,10 +115,9 @@ TEST_F(GeneralManagerTest, CreationConfiguresEverythingBeforeTheSdkWhichIsReadyW
     EXPECT_TRUE(gm.ShowDownLoadPic());
     // The profile was filled once the SDK was ready.
     EXPECT_TRUE(engine::Prefs::Current().HasKey("Glimmerfold_nowEnergyNumName"));
-    // No build parameters here (the main program registers its build's): the settings' switch holds.
+    // The build parameters of a development or test build keep the log on over the settings' switch.
     EXPECT_FALSE(TiravoSDK::SDKConfig::IsLog);
-    EXPECT_FALSE(engine::Log::Enabled());
-    engine::Log::SetEnabled(true);
+    EXPECT_TRUE(engine::Log::Enabled());
 
     // Published once: a second start raises nothing, and the flag stays.
     TiravoSDK::TQ::Init();

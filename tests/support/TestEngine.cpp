@@ -6,6 +6,9 @@
 #include <random>
 #include <unistd.h>
 
+#include "engine/Resources.h"
+#include "game/BuildParameter.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -29,6 +32,8 @@ TestEngine::TestEngine(const std::string& contentDir) {
     o.contentDir = contentDir;
     o.headless = true;
     engine_ = std::make_unique<engine::Engine>(o);
+    // The build parameters this configuration ships, as the main program registers them.
+    engine::Resources::RegisterText("BuildParameter", game_build::kBuildParameter);
 }
 
 bool TestEngine::StepUntil(const std::function<bool()>& done, double realSeconds, float dt) {
