@@ -211,6 +211,7 @@ engine::Routine ImageLoder::DownloadTexture(std::string url, KeyedCallback callb
     engine::HttpRequest request;
     request.url = url;
     request.timeoutSeconds = 30;  // pictures are larger than the API's replies
+    request.maxReplyBytes = kMaxReplyBytes;
     auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
     HttpManager::Instance().Client().Send(std::move(request), [answer](const engine::HttpResponse& r) { *answer = r; });
     // A named predicate: this compiler destroys temporaries of a co_await expression twice.

@@ -192,7 +192,7 @@ TEST_F(ImageLoderTest, RefusedAddressesAndRepliesCallNobody) {
     };
     const Case cases[] = {
         {"file://" + secret.string(), "only http and https are fetched"},
-        {server.BaseUrl() + "img/huge.png", "is above 16 MB"},
+        {server.BaseUrl() + "img/huge.png", "reply larger than 16777216 bytes"},  // the client stops it
         {server.BaseUrl() + "img/wide.png", "5000 x 4 is larger than 4096 x 4096"},
         {server.BaseUrl() + "img/text.png", "not a PNG or JPEG picture"},
         {server.BaseUrl() + "img/missing.png", "doload image fail url:" + server.BaseUrl() + "img/missing.png"},
