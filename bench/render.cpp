@@ -1,5 +1,7 @@
-// One headless frame at the portrait reference size: a plain clear of the frame buffer, and a
-// scene of 300 sprites and 50 UI elements drawn through the whole frame loop.
+// One headless frame at the portrait reference size on the GL renderer: a plain clear of the
+// frame buffer, a scene of 300 sprites and 50 UI elements drawn through the whole frame loop, and
+// the same with 2,000 sprites to show how the cost grows with the count. Each frame waits until
+// the GPU (Mesa's llvmpipe headless) has finished it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,7 +43,7 @@ struct Scene {
     SimClock clock;
     std::unique_ptr<Engine> engine;
 
-    Scene() {
+    explicit Scene(int spriteCount) {
         EngineOptions o;
         o.clock = &clock;
         engine = std::make_unique<Engine>(o);
@@ -54,9 +56,11 @@ struct Scene {
                                Sprite::Create(Texture::Create(96, 160, {255, 255, 255, 255})),
                                Sprite::Create(Disc(200, {255, 255, 255, 255}))};
         auto grey = std::make_shared<Material>(Material::kGrey);
-        for (int i = 0; i < 300; ++i) {
+        // Rows of 15 up the screen; more sprites than rows go round again, shifted a little.
+        for (int i = 0; i < spriteCount; ++i) {
             auto& go = GameObject::Create("Sprite");
-            go.transform().SetPosition({-5.5f + (i % 15) * 0.8f, -10 + (i / 15) * 1.0f, 0});
+            float shift = static_cast<float>(i / 300) * 0.13f;
+            go.transform().SetPosition({-5.5f + (i % 15) * 0.8f + shift, -10 + (i % 300 / 15) * 1.0f + shift, 0});
             go.transform().SetLocalEulerZ(static_cast<float>(i % 7) * 15);
             auto& sr = go.AddComponent<SpriteRenderer>();
             sr.sprite = sprites[i % 3];
@@ -100,17 +104,22 @@ void BM_ClearFrame(benchmark::State& state) {
     auto device = RenderDevice::Create({kWidth, kHeight, true});
     for (auto _ : state) {
         device->BeginFrame(Color{0.9f, 0.85f, 0.8f, 1});
-        benchmark::DoNotOptimize(device.get());
+        device->Present();  // waits for the clear to be done
     }
 }
 BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMillisecond);
 
-void BM_SceneFrame300Sprites50Ui(benchmark::State& state) {
-    Scene scene;
+void SceneFrame(benchmark::State& state, int sprites) {
+    Scene scene(sprites);
     for (auto _ : state) scene.engine->Step(1.0f / 60);
     state.counters["drawCalls"] = RenderSystem::Current()->device().FrameStats().drawCalls;
 }
+
+void BM_SceneFrame300Sprites50Ui(benchmark::State& state) { SceneFrame(state, 300); }
 BENCHMARK(BM_SceneFrame300Sprites50Ui)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFrame2000Sprites50Ui(benchmark::State& state) { SceneFrame(state, 2000); }
+BENCHMARK(BM_SceneFrame2000Sprites50Ui)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@ find_package(SDL2 REQUIRED CONFIG)
 glimmer_require_pkg(SDL2_IMAGE SDL2_image)
 glimmer_require_pkg(SDL2_TTF SDL2_ttf)
 glimmer_require_pkg(SDL2_MIXER SDL2_mixer)
+# OpenGL ES 3.0 through libepoxy (EGL headless, SDL2's context in a window).
+glimmer_require_pkg(EPOXY epoxy)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)

@@ -118,8 +118,6 @@ int main(int argc, char** argv) {
         opt.headless = true;
         engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, true});
     }
-    // A software frame at full size is slow: headless runs draw only what a screenshot needs.
-    if (auto* rs = engine::RenderSystem::Current(); rs && opt.headless) rs->drawEveryFrame = false;
     if (!opt.script.empty() && !engine::Input::PlayScriptFile(opt.script)) {
         std::fprintf(stderr, "glimmerfold: cannot read script %s\n", opt.script.c_str());
         return 2;
@@ -159,7 +157,7 @@ int main(int argc, char** argv) {
     engine::Prefs::Current().Save();
     if (!opt.screenshot.empty()) {
         auto* rs = engine::RenderSystem::Current();
-        if (rs) rs->RenderFrame();
+        if (rs) rs->RenderFrame();  // the frame after the quit's last step
         if (!rs || !rs->SaveScreenshot(opt.screenshot)) {
             std::fprintf(stderr, "glimmerfold: could not write the screenshot %s\n", opt.screenshot.c_str());
             return 1;

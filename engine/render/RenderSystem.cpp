@@ -29,9 +29,7 @@ RenderSystem* RenderSystem::Open(const RenderDeviceSettings& settings) {
     rs.device_ = RenderDevice::Create(settings);
     if (!rs.device_) return nullptr;
     Screen::SetSize(rs.device_->Width(), rs.device_->Height());
-    rs.hook_ = engine.AddHook(Engine::Phase::Render, [&rs] {
-        if (rs.drawEveryFrame) rs.RenderFrame();
-    });
+    rs.hook_ = engine.AddHook(Engine::Phase::Render, [&rs] { rs.RenderFrame(); });
     return &rs;
 }
 

@@ -33,11 +33,8 @@ public:
 
     RenderDevice& device() { return *device_; }
 
-    // Draws one frame and shows it (Present); called by the Render phase while drawEveryFrame
-    // is on. A headless run that only needs its last picture turns it off and calls
-    // RenderFrame() once before SaveScreenshot (a software frame at full size takes tens of ms).
+    // Draws one frame and shows it (Present); called by the Render phase every frame.
     void RenderFrame();
-    bool drawEveryFrame = true;
     bool presentFrames = true;
 
     // The last frame drawn, as pixels or as a PNG file (--screenshot).

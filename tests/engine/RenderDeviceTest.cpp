@@ -1,8 +1,8 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderTestHelpers.h"
 #include "support/TestEngine.h"
+#include "support/VirtualDisplay.h"
 #include "engine/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"
@@ -271,11 +271,9 @@ void DrawSampleScene(RenderDevice& d, Font& font, const Texture& halves) {
 
 }  // namespace
 
-TEST(RenderDevice, WindowBackEndDrawsTheSamePicture) {
-    // The dummy video driver with SDL's software renderer: no display or GPU needed, and no
-    // GL driver loaded (Mesa's leaks at unload would hide ours from the leak checker).
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+TEST(RenderDevice, WindowUnderAVirtualDisplayDrawsTheSamePicture) {
+    test::VirtualDisplay display;
+    if (!display.Available()) GTEST_SKIP() << display.Why();
     RenderDeviceSettings ws;
     ws.width = 220;
     ws.height = 260;
@@ -283,9 +281,8 @@ TEST(RenderDevice, WindowBackEndDrawsTheSamePicture) {
     ws.windowScale = 0.5f;
     ws.vsync = false;
     auto window = RenderDevice::Create(ws);
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    if (!window) GTEST_SKIP() << "no video driver here";
+    ASSERT_TRUE(window) << "no GL window on the virtual display " << display.Name();
+    EXPECT_FALSE(window->Headless());
     auto headless = Headless(220, 260);
     auto font = Font::Open();
     ASSERT_TRUE(font);
@@ -296,7 +293,7 @@ TEST(RenderDevice, WindowBackEndDrawsTheSamePicture) {
     window->Present();
     ASSERT_TRUE(a && b);
     int differ = 0;
-    for (int i = 0; i < 220 * 260; ++i) differ += !Near(a->Pixels()[i], b->Pixels()[i], 40);
+    for (int i = 0; i < 220 * 260; ++i) differ += !Near(a->Pixels()[i], b->Pixels()[i], 8);
     EXPECT_LT(differ, 220 * 260 / 100);  // edges of the turned quad may round differently
     // The frame is readable after it is shown, for the screenshot of the last frame.
     auto after = window->Capture();
