@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -22,6 +23,9 @@ public:
     int cullingMask = -1;      // object layers this camera draws, one bit each
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Set: the camera draws its whole view into this texture (scaled to its size) instead of the
+    // frame, before the cameras of higher depth that may show it.
+    TexturePtr targetTexture;
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();

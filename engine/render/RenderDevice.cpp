@@ -165,8 +165,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceSettings& s
         dlclose(h);
     }
     std::unique_ptr<RenderDevice> d(new RenderDevice());
-    d->width_ = d->frameW_ = settings.width;
-    d->height_ = d->frameH_ = settings.height;
+    d->width_ = settings.width;
+    d->height_ = settings.height;
     Context& c = *d->context_;
     if (settings.headless) {
         if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
@@ -324,8 +324,6 @@ void RenderDevice::MakeCurrent() const {
 
 void RenderDevice::BindFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    frameW_ = width_;
-    frameH_ = height_;
     glViewport(0, 0, width_, height_);
 }
 
@@ -481,7 +479,7 @@ void RenderDevice::Flush() {
     }
     Program& p = *batchProgram_;
     glUseProgram(p.id);
-    glUniform2f(p.frame, static_cast<float>(frameW_), static_cast<float>(frameH_));
+    glUniform2f(p.frame, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     for (const auto& u : p.uniforms) {
@@ -668,7 +666,7 @@ void RenderDevice::PopClip() {
 
 std::optional<Rect> RenderDevice::CurrentClip() const {
     if (clips_.empty()) return std::nullopt;
-    std::optional<Rect> r = Rect{0, 0, static_cast<float>(frameW_), static_cast<float>(frameH_)};
+    std::optional<Rect> r = Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     for (auto& c : clips_) {
         r = Intersect(*r, c);
         if (!r) return Rect{};
@@ -685,9 +683,12 @@ void RenderDevice::ApplyClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    // Whole pixels that the clip covers at least half of, as the rasteriser counts them.
-    int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
-    int x1 = static_cast<int>(std::lround(clip->xMax())), y1 = static_cast<int>(std::lround(clip->yMax()));
+    // Whole pixels that the clip covers at least half of, as the rasteriser counts them (in a
+    // target's own pixels while drawing into one).
+    float sx = targets_.empty() ? 1 : static_cast<float>(targets_.back()->Width()) / width_;
+    float sy = targets_.empty() ? 1 : static_cast<float>(targets_.back()->Height()) / height_;
+    int x0 = static_cast<int>(std::lround(clip->x * sx)), y0 = static_cast<int>(std::lround(clip->y * sy));
+    int x1 = static_cast<int>(std::lround(clip->xMax() * sx)), y1 = static_cast<int>(std::lround(clip->yMax() * sy));
     clipEmpty_ = x1 <= x0 || y1 <= y0;
     if (clipEmpty_) return glDisable(GL_SCISSOR_TEST);
     glEnable(GL_SCISSOR_TEST);
@@ -779,9 +780,7 @@ void RenderDevice::BeginTarget(Texture& target, std::optional<Color> clear) {
     c.rendered = true;
     targets_.push_back(&target);
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
-    frameW_ = target.Width();
-    frameH_ = target.Height();
-    glViewport(0, 0, frameW_, frameH_);
+    glViewport(0, 0, target.Width(), target.Height());
     clips_.clear();
     masks_.clear();
     ApplyClip();
@@ -801,9 +800,7 @@ void RenderDevice::EndTarget() {
     } else {
         Texture& t = *targets_.back();
         glBindFramebuffer(GL_FRAMEBUFFER, cache_[t.Id()].framebuffer);
-        frameW_ = t.Width();
-        frameH_ = t.Height();
-        glViewport(0, 0, frameW_, frameH_);
+        glViewport(0, 0, t.Width(), t.Height());
     }
     ApplyClip();
     ApplyMask();

@@ -109,8 +109,9 @@ public:
     void SetMaskTest(MaskTest test);
     int MaskDepth() const { return static_cast<int>(masks_.size()); }
 
-    // Draws go into `target` (its size is the frame while there) until EndTarget. The texture
-    // may then be drawn like any other; ReadTarget copies its pixels back into memory.
+    // Draws go into `target` until EndTarget, in the frame's coordinates scaled to the target's
+    // size (a camera's whole view lands in it). The texture may then be drawn like any other;
+    // ReadTarget copies its pixels back into memory.
     void BeginTarget(Texture& target, std::optional<Color> clear = Color{0, 0, 0, 0});
     void EndTarget();
     bool ReadTarget(Texture& target);
@@ -176,7 +177,6 @@ private:
     void BindFrame();
 
     int width_ = 0, height_ = 0;
-    int frameW_ = 0, frameH_ = 0;  // of what is drawn into now (the frame or a target)
     std::unique_ptr<Context> context_;
     SDL_Window* window_ = nullptr;
     std::string description_;

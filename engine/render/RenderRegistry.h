@@ -7,11 +7,13 @@ namespace engine {
 class Camera;
 class SpriteRenderer;
 class ParticleSystem;
+class SpriteMask;
 
 struct RenderRegistry {
     LiveList<Camera> cameras;
     LiveList<SpriteRenderer> sprites;
     LiveList<ParticleSystem> particles;
+    LiveList<SpriteMask> spriteMasks;
 
     static RenderRegistry& Current();
 };

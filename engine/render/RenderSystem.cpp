@@ -90,8 +90,10 @@ void RenderSystem::RenderFrame() {
     };
 
     for (Camera* cam : Camera::allCameras()) {
-        if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox)
-            d.Clear(cam->backgroundColor);
+        bool clears = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+        TexturePtr target = cam->targetTexture;
+        if (target) d.BeginTarget(*target, std::nullopt);
+        if (clears) d.Clear(cam->backgroundColor);
         Vector3 camPos = cam->transform().position();
         Quaternion toCam = cam->transform().rotation().Inverse();
         auto distance = [&](const Transform& t) { return (toCam * (t.position() - camPos)).z; };
@@ -108,6 +110,7 @@ void RenderSystem::RenderFrame() {
         for (auto& e : entries)
             if (e.source) e.source(cam, items_);
         drawSorted();
+        if (target) d.EndTarget();
     }
     for (auto& e : entries)
         if (e.source) e.source(nullptr, items_);

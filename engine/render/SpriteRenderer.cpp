@@ -9,6 +9,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 
@@ -45,6 +46,20 @@ Rect SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) const {
     if (!sprite || !sprite->texture) return;
+    if (maskInteraction == SpriteMaskInteraction::None) return DrawUnmasked(device, camera);
+    std::vector<SpriteMask*> masks;
+    for (SpriteMask* m : RenderRegistry::Current().spriteMasks.Live())
+        if (camera.Sees(m->gameObject().layer())) masks.push_back(m);
+    const Camera* cam = &camera;
+    device.PushMask([masks, cam, &device] {
+        for (SpriteMask* m : masks) m->DrawShape(device, *cam);
+    });
+    device.SetMaskTest(maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? MaskTest::Inside : MaskTest::Outside);
+    DrawUnmasked(device, camera);
+    device.PopMask();
+}
+
+void SpriteRenderer::DrawUnmasked(RenderDevice& device, const Camera& camera) const {
     Rect l = LocalRect();
     const Transform& t = transform();
     auto frame = [&](float x, float y) { return RenderSystem::WorldToFrame(camera, t.TransformPoint({x, y, 0})); };
@@ -75,6 +90,9 @@ void SpriteRenderer::ReadFields(FieldReader& f) {
     f.Read("flipY", flipY);
     f.Read("sortingLayerName", sortingLayerName);
     f.Read("sortingOrder", sortingOrder);
+    int interaction = static_cast<int>(maskInteraction);
+    f.Read("maskInteraction", interaction);
+    maskInteraction = static_cast<SpriteMaskInteraction>(std::clamp(interaction, 0, 2));
     if (f.Has("size")) {
         f.Read("size", size);
         drawMode = SpriteDrawMode::Sliced;

@@ -13,6 +13,8 @@ class Camera;
 class RenderDevice;
 
 enum class SpriteDrawMode { Simple, Sliced };
+// Whether the sprite masks (SpriteMask) its camera sees cut it.
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class SpriteRenderer : public Behaviour {
 public:
@@ -25,6 +27,7 @@ public:
     int sortingOrder = 0;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vector2 size{1, 1};  // world units, for sliced drawing
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     // The material every renderer using it shares (none: plain tint).
     const MaterialPtr& sharedMaterial() const { return material_; }
@@ -43,6 +46,7 @@ public:
     void ReadFields(FieldReader& fields) override;
 
 private:
+    void DrawUnmasked(RenderDevice& device, const Camera& camera) const;
     // The sprite's corners in its object's space: lower-left and size.
     Rect LocalRect() const;
     MaterialPtr material_;

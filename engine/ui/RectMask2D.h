@@ -1,7 +1,7 @@
 #pragma once
-// Clips everything below it to its rect (on screen, axis-aligned): scroll view viewports. Points
-// outside the rect reach nothing below it either. `Mask` does the same and may hide its own
-// graphic; the shape of its sprite is not used.
+// Clips everything below it to its rect (on screen, axis-aligned, by scissor): scroll view
+// viewports. Points outside the rect reach nothing below it either. `Mask` also clips to the
+// shape of its graphic (its sprite's visible pixels, by stencil) and may hide its own graphic.
 #include "engine/Component.h"
 
 namespace engine {

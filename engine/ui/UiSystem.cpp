@@ -38,6 +38,8 @@ struct Node {
     float alpha;
     bool blocksRaycasts;
     bool drawn;
+    // A Mask's shape starts (its graphic) or ends (null) here: no graphic drawn of its own.
+    enum class Kind { Graphic, MaskBegin, MaskEnd } kind = Kind::Graphic;
 };
 
 struct UiState {
@@ -97,19 +99,26 @@ void CollectNodes(const Batch& b, std::vector<Node>& out) {
         }
         bool showOwn = true;
         RectMask2D* mask = nullptr;
+        Mask* shaped = nullptr;  // masks by its graphic's shape as well as by its rect
         for (RectMask2D* m : go.GetComponents<RectMask2D>())
             if (m->enabled()) {
                 mask = m;
-                if (auto* full = dynamic_cast<Mask*>(m)) showOwn = full->showMaskGraphic;
+                if (auto* full = dynamic_cast<Mask*>(m)) showOwn = full->showMaskGraphic, shaped = full;
             }
+        Graphic* shape = nullptr;
         for (Graphic* g : go.GetComponents<Graphic>())
-            if (g->enabled()) out.push_back({g, s.clipped, s.clip, s.alpha, s.blocks, showOwn});
+            if (g->enabled()) {
+                out.push_back({g, s.clipped, s.clip, s.alpha, s.blocks, showOwn});
+                if (!shape) shape = g;
+            }
         if (mask) {
             Rect r = ScreenBounds(RectTransform::Ensure(go), *b.root);
             s.clip = s.clipped ? Intersect(s.clip, r) : r;
             s.clipped = true;
         }
+        if (shaped && shape) out.push_back({shape, false, {}, s.alpha, s.blocks, true, Node::Kind::MaskBegin});
         for (auto& child : go.children()) visit(*child, s);
+        if (shaped && shape) out.push_back({nullptr, false, {}, 0, false, false, Node::Kind::MaskEnd});
     };
     // Groups above a nested batch still count.
     State start;
@@ -125,6 +134,20 @@ void DrawBatch(const Batch& b, RenderDevice& device) {
     CollectNodes(b, nodes);
     float h = static_cast<float>(Screen::height());
     for (const Node& n : nodes) {
+        if (n.kind == Node::Kind::MaskBegin) {
+            // The shape counts however the mask graphic itself is shown.
+            Graphic* g = n.graphic;
+            Canvas* root = b.root;
+            device.PushMask([g, root, &device] {
+                UiDrawContext ctx{device, *root, 1};
+                Engine::Guard("UI mask", [&] { g->Draw(ctx); });
+            });
+            continue;
+        }
+        if (n.kind == Node::Kind::MaskEnd) {
+            device.PopMask();
+            continue;
+        }
         if (!n.drawn || n.alpha <= 0) continue;
         if (n.clipped) device.PushClip({n.clip.x, h - n.clip.yMax(), n.clip.width, n.clip.height});
         UiDrawContext ctx{device, *b.root, n.alpha};
@@ -200,6 +223,7 @@ void UiSystem::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) 
         CollectNodes(b, nodes);
         for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
             const Node& n = nodes[i];
+            if (n.kind != Node::Kind::Graphic) continue;
             if (!n.graphic->raycastTarget || !n.blocksRaycasts) continue;
             if (n.clipped && !n.clip.Contains(screen)) continue;
             if (!n.graphic->HitTest(screen, *b.root)) continue;

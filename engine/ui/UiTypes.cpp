@@ -2,6 +2,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,7 @@ void RegisterUiTypes() {
     auto add = []<typename T>(T*) { TypeRegistry::Register<T>(T::kTypeName); };
     add(static_cast<Camera*>(nullptr));
     add(static_cast<SpriteRenderer*>(nullptr));
+    add(static_cast<SpriteMask*>(nullptr));
     add(static_cast<ParticleSystem*>(nullptr));
     add(static_cast<RectTransform*>(nullptr));
     add(static_cast<Canvas*>(nullptr));

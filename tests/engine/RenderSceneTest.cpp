@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteMask.h"
 
 using namespace engine;
 using namespace render_test;
@@ -238,4 +239,53 @@ TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
     EXPECT_FALSE(Sprite::Load("Sprites/Missing"));
     EXPECT_TRUE(log.Contains("not a resource path: ../secret"));
     EXPECT_TRUE(log.Contains("Missing.png"));
+}
+
+TEST(RenderScene, SpriteMasksShowSpritesInsideOrOutside) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    // A disc mask of one unit at the centre; a red square two units wide shows inside it, a blue
+    // one above it outside it, and a green one ignores it.
+    auto& maskGo = GameObject::Create("Mask");
+    maskGo.AddComponent<SpriteMask>().sprite = Sprite::Create(Disc(100));
+    auto& inside = MakeSprite("Inside", {1, 0, 0, 1}, {0, 0, 0}, 0);
+    inside.transform().SetLocalScale({2, 2, 1});
+    inside.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto& outside = MakeSprite("Outside", {0, 0, 1, 1}, {0, 0, 0}, 1);
+    outside.transform().SetLocalScale({1.6f, 0.4f, 1});
+    outside.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    MakeSprite("Plain", {0, 1, 0, 1}, {-0.8f, 0.8f, 0}, 2).transform().SetLocalScale({0.3f, 0.3f, 1});
+    auto shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 100, 70, kRed));
+    EXPECT_TRUE(PixelIs(*shot, 30, 170, kBlack)) << "the red square's corner, outside the disc";
+    EXPECT_TRUE(PixelIs(*shot, 100, 100, kRed)) << "the blue bar's middle is inside the disc";
+    EXPECT_TRUE(PixelIs(*shot, 30, 100, kBlue)) << "the blue bar's end is outside it";
+    EXPECT_TRUE(PixelIs(*shot, 20, 20, kGreen));
+    EXPECT_NEAR(Count(*shot, 0, 0, 200, 200, kRed, 60), 3.14159f * 50 * 50, 150) << "the whole disc, nothing else";
+}
+
+TEST(RenderScene, CameraDrawsIntoItsTargetTextureShownByAnotherCamera) {
+    UiRun ui(200, 200);
+    auto& main = MakeCamera();
+    main.depth = 1;
+    // A second camera far away sees a red square on a blue background, into a 50 x 50 texture.
+    auto& camGo = GameObject::Create("Mirror Camera");
+    camGo.transform().SetPosition({100, 0, -10});
+    auto& mirror = camGo.AddComponent<Camera>();
+    mirror.orthographicSize = 1;
+    mirror.backgroundColor = {0, 0, 1, 1};
+    mirror.targetTexture = Texture::Create(50, 50);
+    MakeSprite("Far", {1, 0, 0, 1}, {100, 0, 0}, 0);
+    // The main camera shows the texture on a sprite of two units: the whole frame.
+    auto& shown = GameObject::Create("Screen");
+    auto& sr = shown.AddComponent<SpriteRenderer>();
+    sr.sprite = Sprite::Create(mirror.targetTexture, {0.5f, 0.5f}, 25);
+    auto shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 100, 100, kRed, 8));
+    EXPECT_TRUE(PixelIs(*shot, 10, 10, kBlue, 8));
+    EXPECT_NEAR(Extent(*shot, kRed).width, 100, 4);
+    // Read back into memory, at the texture's own size.
+    ASSERT_TRUE(ui.render().device().ReadTarget(*mirror.targetTexture));
+    EXPECT_TRUE(PixelIs(*mirror.targetTexture, 25, 25, kRed));
+    EXPECT_TRUE(PixelIs(*mirror.targetTexture, 2, 2, kBlue));
 }

@@ -45,6 +45,16 @@ constexpr engine::Color32 kRed{255, 0, 0, 255};
 constexpr engine::Color32 kGreen{0, 255, 0, 255};
 constexpr engine::Color32 kBlue{0, 0, 255, 255};
 
+// A white disc filling a size x size texture, transparent around it.
+inline engine::TexturePtr Disc(int size) {
+    auto t = engine::Texture::Create(size, size);
+    float r = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r) < r * r) t->SetPixel(x, y, kWhite);
+    return t;
+}
+
 }  // namespace render_test
 
 // --- Scenes for the UI and sprite tests ---

@@ -136,6 +136,35 @@ TEST(UiRender, MaskClipsChildrenToItsRect) {
     ExpectRect(Extent(*ui.Frame(), kRed), {20, 50, 40, 30}, 0.01f, "clipped content");
 }
 
+TEST(UiRender, MaskClipsChildrenToItsGraphicsShape) {
+    UiRun ui(100, 100);
+    auto& canvas = MakeCanvas("Canvas");
+    // A hidden disc of 40 px in the middle masks a red square of 60 px with a green one inside
+    // a rect mask of its own.
+    auto& disc = MakeImage(canvas, "Disc", kWhiteC, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    disc.sprite = Sprite::Create(Disc(40));
+    disc.gameObject().AddComponent<Mask>().showMaskGraphic = false;
+    auto& square = MakeImage(disc, "Square", kRedC, {0, 0}, {1, 1}, {0, 0}, {20, 20});
+    auto& inner = MakeImage(square, "Inner", {0, 0, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, 0}, {20, 60});
+    inner.gameObject().AddComponent<RectMask2D>();
+    MakeImage(inner, "Green", kGreenC, {0, 0}, {1, 1}, {0, 0}, {40, 0});
+    auto shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 60, 50, kRed));
+    EXPECT_TRUE(PixelIs(*shot, 33, 33, kBlack)) << "inside the mask's rect, outside its disc";
+    EXPECT_TRUE(PixelIs(*shot, 50, 25, kBlack)) << "outside the mask's rect";
+    // The inner rect mask spans x 20..40: green there, on the disc only.
+    EXPECT_TRUE(PixelIs(*shot, 35, 50, kGreen));
+    EXPECT_TRUE(PixelIs(*shot, 45, 50, kRed));
+    EXPECT_TRUE(PixelIs(*shot, 25, 50, kBlack)) << "the inner rect beyond the disc";
+    EXPECT_TRUE(PixelIs(*shot, 35, 30, kBlack)) << "the inner rect inside the square, outside the disc";
+    int shown = Count(*shot, 0, 0, 100, 100, kRed, 60) + Count(*shot, 0, 0, 100, 100, kGreen, 60);
+    EXPECT_NEAR(shown, 3.14159f * 20 * 20, 60);
+    // Once the masked part is drawn, what follows is not masked.
+    MakeImage(canvas, "After", kBlueC, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0});
+    shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 5, 95, kBlue));
+}
+
 TEST(UiRender, ChineseAndLatinLabelsScaleWithTheCanvas) {
     for (auto [w, h] : {std::pair{621, 1104}, std::pair{1242, 2208}}) {
         UiRun ui(w, h);
