@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "RenderTestHelpers.h"
 #include "support/TestEngine.h"
 #include "support/VirtualDisplay.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"
@@ -248,6 +254,105 @@ TEST(RenderDevice, UnreadableFilesAreErrorsNotCrashes) {
     EXPECT_FALSE(d->SaveScreenshot(dir.File("no/such/folder/shot.png")));
     EXPECT_FALSE(Texture::FromPixels(2, 2, std::vector<Color32>(3)));
     EXPECT_FALSE(RenderDevice::Create({.width = 0, .height = 10}));
+}
+
+TEST(RenderDevice, QuadsSharingTextureMaterialAndClipGoInOneDrawCall) {
+    auto d = Headless(100, 10);
+    auto red = Solid(2, 2, kRed), blue = Solid(2, 2, kBlue);
+    Material grey(Material::kGrey);
+    struct Case {
+        const char* what;
+        std::function<void(int i, QuadDraw& q)> vary;
+        int drawCalls;
+    };
+    for (const auto& c : {Case{"one texture", [](int, QuadDraw&) {}, 1},
+                          Case{"two textures in turn", [&](int i, QuadDraw& q) { q.texture = i % 2 ? blue.get() : red.get(); }, 10},
+                          Case{"tints and turns share", [](int i, QuadDraw& q) { q.color.g = i * 0.1f, q.rotation = i * 10.0f; }, 1},
+                          Case{"grey after tint", [&](int i, QuadDraw& q) { q.material = i < 5 ? nullptr : &grey; }, 2},
+                          Case{"a clip between", [&](int i, QuadDraw&) { if (i == 5) d->PushClip({0, 0, 100, 10}); }, 2}}) {
+        d->BeginFrame();
+        for (int i = 0; i < 10; ++i) {
+            auto q = Quad(red.get(), {i * 10.0f, 0, 10, 10});
+            c.vary(i, q);
+            d->Draw(q);
+        }
+        d->Present();
+        EXPECT_EQ(d->FrameStats().drawCalls, c.drawCalls) << c.what;
+    }
+    auto shot = d->Capture();
+    EXPECT_TRUE(PixelIs(*shot, 95, 5, kRed));
+}
+
+TEST(RenderDevice, MeshesMapEachCornerToItsUv) {
+    auto d = Halves(20, 20);
+    auto dev = Headless(100, 50);
+    dev->BeginFrame();
+    // A quad sampled right to left: blue on the left; its upper half fades out by vertex alpha.
+    MeshVertex v[] = {{{0, 0}, {1, 0}, {1, 1, 1, 0}}, {{100, 0}, {0, 0}, {1, 1, 1, 0}},
+                      {{100, 50}, {0, 1}}, {{0, 50}, {1, 1}}};
+    std::uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    dev->DrawMesh(d.get(), v, idx);
+    auto shot = dev->Capture();
+    EXPECT_TRUE(PixelIs(*shot, 10, 48, kBlue, 8));
+    EXPECT_TRUE(PixelIs(*shot, 90, 48, kRed, 8));
+    EXPECT_TRUE(PixelIs(*shot, 10, 1, kBlack, 8));
+    EXPECT_TRUE(PixelIs(*shot, 90, 25, {128, 0, 0, 255}, 8));
+    LogCapture log;
+    std::uint32_t bad[] = {0, 1, 7};
+    dev->BeginFrame();
+    dev->DrawMesh(d.get(), v, bad);
+    EXPECT_EQ(Count(*dev->Capture(), 0, 0, 100, 50, kBlack), 100 * 50);
+    EXPECT_TRUE(log.Contains("mesh index"));
+}
+
+TEST(RenderDevice, ShadersLoadByNameAndReadTheMaterialsProperties) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.path() + "/resources/Shaders/Test");
+    std::ofstream(content.path() + "/resources/Shaders/Test/Flash.frag") << R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform sampler2D _AlbedoTex;
+uniform float _FlashOpacity;
+uniform vec4 _OverlayColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv) * vColor * texture(_AlbedoTex, vUv);
+    fragColor = vec4(mix(c.rgb, _OverlayColor.rgb, _FlashOpacity), c.a);
+}
+)";
+    SimClock clock;
+    EngineOptions o;
+    o.clock = &clock;
+    o.contentDir = content.path();
+    Engine e(o);
+    LogCapture log;
+    auto d = Headless(50, 10);
+    auto white = Solid(2, 2, kWhite);
+    Material green("Test/Flash"), flash("Test/Flash"), missing("Test/Missing"), broken("Broken");
+    green.SetTexture("_AlbedoTex", Solid(2, 2, kGreen));
+    flash.SetTexture("_AlbedoTex", Solid(2, 2, kGreen));
+    flash.SetFloat("_FlashOpacity", 0.5f);
+    flash.SetColor("_OverlayColor", Color{0, 0, 1, 1});
+    d->RegisterShader("Broken", "#version 300 es\nnot a shader");
+    EXPECT_TRUE(d->HasShader("Test/Flash"));
+    EXPECT_TRUE(d->HasShader("grey"));
+    EXPECT_FALSE(d->HasShader("Test/Missing"));
+    d->BeginFrame();
+    const Material* materials[] = {&green, &flash, &missing, &broken, nullptr};
+    for (int i = 0; i < 5; ++i) {
+        auto q = Quad(white.get(), {i * 10.0f, 0, 10, 10});
+        q.material = materials[i];
+        d->Draw(q);
+    }
+    auto shot = d->Capture();
+    EXPECT_TRUE(PixelIs(*shot, 5, 5, kGreen));
+    EXPECT_TRUE(PixelIs(*shot, 15, 5, {0, 128, 128, 255}));
+    EXPECT_TRUE(PixelIs(*shot, 25, 5, kWhite)) << "a missing shader draws as tint";
+    EXPECT_TRUE(PixelIs(*shot, 35, 5, kWhite)) << "so does one that does not build";
+    EXPECT_TRUE(log.Contains("no shader \"Test/Missing\""));
+    EXPECT_TRUE(log.Contains("shader \"Broken\" does not build"));
 }
 
 namespace {
