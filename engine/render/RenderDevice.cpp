@@ -779,10 +779,12 @@ void RenderDevice::BeginTarget(Texture& target, std::optional<Color> clear) {
     }
     c.rendered = true;
     targets_.push_back(&target);
+    saved_.push_back({std::move(clips_), std::move(masks_), maskTest_});
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
     glViewport(0, 0, target.Width(), target.Height());
     clips_.clear();
     masks_.clear();
+    maskTest_ = MaskTest::Inside;
     ApplyClip();
     ApplyMask();
     if (clear) Clear(*clear);
@@ -793,8 +795,10 @@ void RenderDevice::EndTarget() {
     MakeCurrent();
     Flush();
     targets_.pop_back();
-    clips_.clear();
-    masks_.clear();
+    clips_ = std::move(saved_.back().clips);
+    masks_ = std::move(saved_.back().masks);
+    maskTest_ = saved_.back().maskTest;
+    saved_.pop_back();
     if (targets_.empty()) {
         BindFrame();
     } else {

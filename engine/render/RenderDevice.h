@@ -111,7 +111,8 @@ public:
 
     // Draws go into `target` until EndTarget, in the frame's coordinates scaled to the target's
     // size (a camera's whole view lands in it). The texture may then be drawn like any other;
-    // ReadTarget copies its pixels back into memory.
+    // ReadTarget copies its pixels back into memory. Clips and masks start afresh in the target
+    // and come back at EndTarget.
     void BeginTarget(Texture& target, std::optional<Color> clear = Color{0, 0, 0, 0});
     void EndTarget();
     bool ReadTarget(Texture& target);
@@ -200,6 +201,12 @@ private:
     MaskTest maskTest_ = MaskTest::Inside;
     bool writingMask_ = false;
     std::vector<Texture*> targets_;
+    struct Saved {
+        std::vector<Rect> clips;
+        std::vector<std::function<void()>> masks;
+        MaskTest maskTest;
+    };
+    std::vector<Saved> saved_;  // what drawing into a target set aside
     Stats stats_;
 };
 

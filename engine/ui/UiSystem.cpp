@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMeshEffect.h"
 
 namespace engine {
 
@@ -38,8 +39,10 @@ struct Node {
     float alpha;
     bool blocksRaycasts;
     bool drawn;
-    // A Mask's shape starts (its graphic) or ends (null) here: no graphic drawn of its own.
-    enum class Kind { Graphic, MaskBegin, MaskEnd } kind = Kind::Graphic;
+    // A Mask's shape starts (its graphic) or ends (null) here, or a mesh effect's flat picture
+    // starts or ends: no graphic drawn of its own.
+    enum class Kind { Graphic, MaskBegin, MaskEnd, CaptureBegin, CaptureEnd } kind = Kind::Graphic;
+    UiMeshEffect* effect = nullptr;
 };
 
 struct UiState {
@@ -105,6 +108,10 @@ void CollectNodes(const Batch& b, std::vector<Node>& out) {
                 mask = m;
                 if (auto* full = dynamic_cast<Mask*>(m)) showOwn = full->showMaskGraphic, shaped = full;
             }
+        UiMeshEffect* effect = nullptr;
+        for (UiMeshEffect* e : go.GetComponents<UiMeshEffect>())
+            if (e->enabled() && e->Reshapes()) effect = e;
+        if (effect) out.push_back({nullptr, false, {}, s.alpha, false, false, Node::Kind::CaptureBegin, effect});
         Graphic* shape = nullptr;
         for (Graphic* g : go.GetComponents<Graphic>())
             if (g->enabled()) {
@@ -119,6 +126,7 @@ void CollectNodes(const Batch& b, std::vector<Node>& out) {
         if (shaped && shape) out.push_back({shape, false, {}, s.alpha, s.blocks, true, Node::Kind::MaskBegin});
         for (auto& child : go.children()) visit(*child, s);
         if (shaped && shape) out.push_back({nullptr, false, {}, 0, false, false, Node::Kind::MaskEnd});
+        if (effect) out.push_back({nullptr, false, {}, s.alpha, false, false, Node::Kind::CaptureEnd, effect});
     };
     // Groups above a nested batch still count.
     State start;
@@ -146,6 +154,17 @@ void DrawBatch(const Batch& b, RenderDevice& device) {
         }
         if (n.kind == Node::Kind::MaskEnd) {
             device.PopMask();
+            continue;
+        }
+        if (n.kind == Node::Kind::CaptureBegin) {
+            device.BeginTarget(n.effect->Capture(device.Width(), device.Height()));
+            continue;
+        }
+        if (n.kind == Node::Kind::CaptureEnd) {
+            device.EndTarget();
+            UiDrawContext ctx{device, *b.root, n.alpha};
+            Texture& flat = n.effect->Capture(device.Width(), device.Height());
+            Engine::Guard("UI mesh effect", [&] { n.effect->DrawReshaped(ctx, flat); });
             continue;
         }
         if (!n.drawn || n.alpha <= 0) continue;

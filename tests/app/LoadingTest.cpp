@@ -329,3 +329,63 @@ TEST_F(LoadingTest, TheColdStartScreenDrawsThePageAndTheBar) {
 
 }  // namespace
 }  // namespace loading_test
+
+namespace loading_test {
+namespace {
+
+using Sticker::PageFlip;
+
+TEST(PageFlipFold, FlatAtNoTurnEdgeOnAtTheFullTurnAndCurledBetween) {
+    auto flat = PageFlip::Fold(0, 45, 16);
+    ASSERT_EQ(flat.size(), 17u);
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        EXPECT_NEAR(flat[i].x, i / 16.0f, 1e-5f);
+        EXPECT_NEAR(flat[i].z, 0, 1e-5f);
+        EXPECT_NEAR(flat[i].light, 1, 1e-5f);
+    }
+    for (const auto& c : PageFlip::Fold(45, 45, 16)) EXPECT_NEAR(c.x, 0, 1e-5f) << "edge-on";
+    auto mid = PageFlip::Fold(20, 45, 16);
+    // The free edge has lifted and come in, and bends more than the part near the spine.
+    EXPECT_LT(mid.back().x, 0.8f);
+    EXPECT_GT(mid.back().z, 0.5f);
+    EXPECT_LT(mid.back().light, mid.front().light);
+    EXPECT_GT(mid.back().z - mid[15].z, mid[1].z - mid[0].z) << "curls: steeper towards the edge";
+}
+
+// The page part way over in a phone-shaped frame: the fold bends the page (and its title)
+// towards the viewer, the uncovered screen shows beneath, the lifted edge is shaded. With
+// GLIMMER_SHOT_DIR set the picture is written there as page-turn.png for a person to look at.
+TEST_F(LoadingTest, ThePageTurnsOverWithItsFold) {
+    engine::RenderDeviceSettings display;
+    display.width = 621;
+    display.height = 1104;
+    ASSERT_TRUE(engine::UiSystem::Install(display));
+    CreateGeneralManager();
+    CreateLoading();
+    loading->Preloader("");
+    run.Frames(2);
+    loading->MainPageFlip()->SetTurn(18);
+    run.Frames(1);
+    engine::TexturePtr frame = engine::RenderSystem::Current()->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    // Paper (warm, light) along the middle row: where it still shows and how lit it is.
+    auto paperLight = [&](int x) {
+        engine::Color32 c = frame->GetPixel(x, 700);
+        return c.r > 80 && c.r > c.b + 15 ? c.r : 0;
+    };
+    int edge = 0;
+    for (int x = 0; x < 621; ++x)
+        if (paperLight(x)) edge = x;
+    EXPECT_GT(paperLight(60), 215) << "near the spine the page is nearly flat and lit";
+    EXPECT_LT(edge, 590) << "the free edge has come in";
+    EXPECT_GT(edge, 300) << "but the page is only part way over";
+    EXPECT_EQ(paperLight(615), 0) << "the screen beneath is uncovered";
+    EXPECT_LT(paperLight(edge - 5), paperLight(60) - 40) << "the lifted edge is in shade";
+    if (const char* dir = std::getenv("GLIMMER_SHOT_DIR")) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(frame->SavePng(std::string(dir) + "/page-turn.png"));
+    }
+}
+
+}  // namespace
+}  // namespace loading_test
