@@ -1,7 +1,7 @@
 #pragma once
-// A material: a shader name and a bag of named properties (colours, floats, textures). The
-// renderers draw the few effects the game uses in software and read the properties they know;
-// the others are kept for the game's own code to read back.
+// A material: a shader name and a bag of named properties (colours, floats, textures). The render
+// device draws it with the shader program of that name ("tint", "grey", or the game's own from
+// content) and fills the program's uniforms from the properties of the same names.
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +39,7 @@ public:
     void SetColor(Color c) { SetColor(kColor, c); }
     TexturePtr mainTexture() const { return GetTexture(kMainTex); }
 
-    // True when drawing goes through the greyscale effect.
+    // True when drawing goes through the built-in greyscale shader.
     bool IsGrey() const { return shader_ == kGrey; }
 
     // A private copy (what the game calls a material instance).
