@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Transform.h"
+#include "engine/render/RenderSystem.h"
+
 namespace engine {
 
 FrameQuad FrameQuad::FromCorners(Vector2 bl, Vector2 br, Vector2 tl) {
@@ -17,6 +20,11 @@ FrameQuad FrameQuad::FromCorners(Vector2 bl, Vector2 br, Vector2 tl) {
     float deg = std::atan2(-ex.y, ex.x) * 57.2957795f;
     q.rotation = std::abs(deg) < 1e-3f ? 0 : deg;
     return q;
+}
+
+FrameQuad FrameQuad::InWorld(const Camera& camera, const Transform& t, Rect l) {
+    auto frame = [&](float x, float y) { return RenderSystem::WorldToFrame(camera, t.TransformPoint({x, y, 0})); };
+    return FromCorners(frame(l.x, l.y), frame(l.xMax(), l.y), frame(l.x, l.yMax()));
 }
 
 Vector2 FrameQuad::At(float u, float v) const {

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class Camera;
+class Transform;
+
 struct FrameQuad {
     Vector2 origin;  // frame pixels; the quad's top-left corner before mirroring
     float width = 0, height = 0;
@@ -16,6 +19,8 @@ struct FrameQuad {
 
     // Corners in frame pixels (y down).
     static FrameQuad FromCorners(Vector2 bottomLeft, Vector2 bottomRight, Vector2 topLeft);
+    // A rect in an object's space (x, y its lower-left corner) as a camera sees it.
+    static FrameQuad InWorld(const Camera& camera, const Transform& transform, Rect local);
 
     // The whole quad, or the part at `local` (pixels from the unturned top-left corner).
     QuadDraw Draw() const { return Part({0, 0, width, height}); }

@@ -74,35 +74,25 @@ void main() {
 }
 )";
 
-constexpr const char* kTintShader = R"(#version 300 es
+// What every fragment shader starts with, the game's own included.
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, vUv) * vColor; }
 )";
 
-constexpr const char* kGreyShader = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
+constexpr const char* kTintBody = "void main() { fragColor = texture(_MainTex, vUv) * vColor; }\n";
+
+constexpr const char* kGreyBody = R"(void main() {
     vec4 t = texture(_MainTex, vUv);
     fragColor = vec4(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.a) * vColor;
 }
 )";
 
 // Mask shapes: only their visible pixels count.
-constexpr const char* kMaskShader = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
+constexpr const char* kMaskBody = R"(void main() {
     vec4 c = texture(_MainTex, vUv) * vColor;
     if (c.a < 0.01) discard;
     fragColor = c;
@@ -270,9 +260,9 @@ bool RenderDevice::InitGl() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    sources_[Material::kTint] = kTintShader;
-    sources_[Material::kGrey] = kGreyShader;
-    maskProgram_ = Build("(mask)", kMaskShader);
+    sources_[Material::kTint] = std::string(kFragmentHead) + kTintBody;
+    sources_[Material::kGrey] = std::string(kFragmentHead) + kGreyBody;
+    maskProgram_ = Build("(mask)", std::string(kFragmentHead) + kMaskBody);
     if (!maskProgram_ || !ProgramFor(nullptr)) return false;
     BindFrame();
     return true;
@@ -696,43 +686,34 @@ void RenderDevice::ApplyClip() {
 }
 
 void RenderDevice::PushMask(std::function<void()> shape) {
-    MakeCurrent();
-    Flush();
-    auto depth = static_cast<GLint>(masks_.size());
     // Where every mask so far holds, the shape adds one (once, however often it covers a pixel).
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xff);
-    glStencilFunc(GL_EQUAL, depth, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    writingMask_ = true;
-    if (shape) shape();
-    Flush();
-    writingMask_ = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    WriteMask(static_cast<int>(masks_.size()), true, shape);
     masks_.push_back(std::move(shape));
     ApplyMask();
 }
 
 void RenderDevice::PopMask() {
     if (masks_.empty()) return;
-    MakeCurrent();
-    Flush();
-    auto depth = static_cast<GLint>(masks_.size());
     auto shape = std::move(masks_.back());
     masks_.pop_back();
+    WriteMask(static_cast<int>(masks_.size()) + 1, false, shape);
+    if (masks_.empty()) maskTest_ = MaskTest::Inside;
+    ApplyMask();
+}
+
+void RenderDevice::WriteMask(int depth, bool add, const std::function<void()>& shape) {
+    MakeCurrent();
+    Flush();
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xff);
     glStencilFunc(GL_EQUAL, depth, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+    glStencilOp(GL_KEEP, GL_KEEP, add ? GL_INCR : GL_DECR);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     writingMask_ = true;
     if (shape) shape();
     Flush();
     writingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (masks_.empty()) maskTest_ = MaskTest::Inside;
-    ApplyMask();
 }
 
 void RenderDevice::SetMaskTest(MaskTest test) {

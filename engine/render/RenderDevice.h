@@ -174,6 +174,8 @@ private:
     void Flush();
     void ApplyClip();
     void ApplyMask();
+    // Draws a mask shape into the stencil where it holds `depth`: adding one there, or taking it away.
+    void WriteMask(int depth, bool add, const std::function<void()>& shape);
     void ReleaseDeadTextures();
     void BindFrame();
 

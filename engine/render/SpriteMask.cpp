@@ -5,7 +5,6 @@
 #include "engine/render/FrameQuad.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -15,9 +14,7 @@ void SpriteMask::DrawShape(RenderDevice& device, const Camera& camera) const {
     if (!sprite || !sprite->texture) return;
     Vector2 s = sprite->WorldSize();
     Rect l{-sprite->pivot.x * s.x, -sprite->pivot.y * s.y, s.x, s.y};
-    const Transform& t = transform();
-    auto frame = [&](float x, float y) { return RenderSystem::WorldToFrame(camera, t.TransformPoint({x, y, 0})); };
-    FrameQuad q = FrameQuad::FromCorners(frame(l.x, l.y), frame(l.xMax(), l.y), frame(l.x, l.yMax()));
+    FrameQuad q = FrameQuad::InWorld(camera, transform(), l);
     if (q.Empty()) return;
     QuadDraw d = q.Draw();
     d.texture = sprite->texture.get();

@@ -61,9 +61,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) const {
 
 void SpriteRenderer::DrawUnmasked(RenderDevice& device, const Camera& camera) const {
     Rect l = LocalRect();
-    const Transform& t = transform();
-    auto frame = [&](float x, float y) { return RenderSystem::WorldToFrame(camera, t.TransformPoint({x, y, 0})); };
-    FrameQuad q = FrameQuad::FromCorners(frame(l.x, l.y), frame(l.xMax(), l.y), frame(l.x, l.yMax()));
+    FrameQuad q = FrameQuad::InWorld(camera, transform(), l);
     if (q.Empty()) return;
     QuadDraw d = q.Draw();
     d.texture = sprite->texture.get();

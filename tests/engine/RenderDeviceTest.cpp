@@ -322,11 +322,7 @@ void main() {
     fragColor = vec4(mix(c.rgb, _OverlayColor.rgb, _FlashOpacity), c.a);
 }
 )";
-    SimClock clock;
-    EngineOptions o;
-    o.clock = &clock;
-    o.contentDir = content.path();
-    Engine e(o);
+    ContentRun run(content.path());
     LogCapture log;
     auto d = Headless(50, 10);
     auto white = Solid(2, 2, kWhite);

@@ -218,11 +218,7 @@ TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
     ASSERT_TRUE(tex->SavePng(content.path() + "/resources/Sprites/Frame.png"));
     std::ofstream(content.path() + "/resources/Sprites/Frame.sprite.json")
         << R"({"pivot": [0, 1], "pixelsPerUnit": 20, "border": [4, 3, 2, 1], "physicsShape": [[[0, 0], [40, 0], [20, 20]]]})";
-    SimClock clock;
-    EngineOptions o;
-    o.clock = &clock;
-    o.contentDir = content.path();
-    Engine e(o);
+    ContentRun run(content.path());
     LogCapture log;
     auto s = Sprite::Load("Sprites/Frame");
     ASSERT_TRUE(s);

@@ -58,6 +58,8 @@ inline engine::TexturePtr Disc(int size) {
 }  // namespace render_test
 
 // --- Scenes for the UI and sprite tests ---
+#include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -72,6 +74,18 @@ inline engine::TexturePtr Disc(int size) {
 #include "support/TestEngine.h"
 
 namespace render_test {
+
+// A run on the simulated clock whose content folder is `contentDir` (no render device).
+struct ContentRun {
+    engine::SimClock clock;
+    std::unique_ptr<engine::Engine> engine;
+    explicit ContentRun(const std::string& contentDir) {
+        engine::EngineOptions o;
+        o.clock = &clock;
+        o.contentDir = contentDir;
+        engine = std::make_unique<engine::Engine>(o);
+    }
+};
 
 // A simulated run that draws headless at the given size, with input and UI joined to its frame.
 struct UiRun {
