@@ -4,36 +4,37 @@
 
 #include "engine/Engine.h"
 #include "engine/NumberText.h"
+#include "engine/content/DownloadableContent.h"
 
 namespace Sticker {
 
 namespace {
-std::string Group(std::string_view group) { return std::string(LevelMode::kContentRoot) + std::string(group); }
-
 struct RunChapters {
     std::map<const LevelMode*, std::shared_ptr<Kvt::Chapter>> byMode;
 };
 RunChapters& Chapters() { return engine::Engine::Current().RunLocal<RunChapters>(); }
 }  // namespace
 
-const LevelMode LevelMode::Normal("main", "Metadata/Normals/level_", "Level", 2, 2, Group("cardUIs/MainMenuUI"));
-const LevelMode LevelMode::Premium("premium", "Metadata/Premiums/level_", "Premium", 0, 1, Group("cardUIs/PremiumLevelUI"));
+const LevelMode LevelMode::Normal("main", "Metadata/Normals/level_", "Level", 2, 2, "cardUIs/MainMenuUI");
+const LevelMode LevelMode::Premium("premium", "Metadata/Premiums/level_", "Premium", 0, 1, "cardUIs/PremiumLevelUI");
 const LevelMode LevelMode::Collection("collection", "Metadata/Collections/level_", "Collection", 0, 1,
-                                Group("cardUIs/Collection"));
+                                "cardUIs/Collection");
 const LevelMode LevelMode::Daily("daily", "Metadata/Dailies/level_", "Daily", 0, 0,
-                           Group("cardUIs/DailyChallenges/iconlevel"));
-const LevelMode LevelMode::Hard("hard", "Metadata/Hards/level_", "Hard", 0, 2, Group("cardUIs/MainMenuUI"));
-const LevelMode LevelMode::Vip("vip", "Metadata/Vips/level_", "Vip", 0, 1, Group("cardUIs/VIP"));
+                           "cardUIs/DailyChallenges/iconlevel");
+const LevelMode LevelMode::Hard("hard", "Metadata/Hards/level_", "Hard", 0, 2, "cardUIs/MainMenuUI");
+const LevelMode LevelMode::Vip("vip", "Metadata/Vips/level_", "Vip", 0, 1, "cardUIs/VIP");
 const std::array<const LevelMode*, 6> LevelMode::All{&Normal, &Premium, &Collection, &Daily, &Hard, &Vip};
 
 LevelMode::LevelMode(std::string id_, std::string metadataPath_, std::string missionName, int minLevelToDownload,
-                     int downloadDistance, std::string bundleName)
+                     int downloadDistance, std::string pictureGroup_)
     : id(std::move(id_)),
       metadataPath(std::move(metadataPath_)),
       MissionName(std::move(missionName)),
       MinLevelToDownload(minLevelToDownload),
       DownloadDistance(downloadDistance),
-      DownloadBundleName(std::move(bundleName)) {}
+      pictureGroup(std::move(pictureGroup_)) {}
+
+std::string LevelMode::DownloadBundleName() const { return engine::DownloadableContent::Instance().Root() + pictureGroup; }
 
 const LevelMode* LevelMode::FindById(std::string_view id) {
     for (const LevelMode* mode : All)

@@ -26,19 +26,16 @@ public:
     // Normal, Premium, Collection, Daily, Hard, Vip.
     static const std::array<const LevelMode*, 6> All;
 
-    // Folder prefix under which downloadable content is addressed; the board's remote templates
-    // ("Items/" + name) and the modes' picture groups lie below it.
-    static constexpr std::string_view kContentRoot = "Remote/";
-
     const std::string id;
     const std::string metadataPath;
     const std::string MissionName;
     const int MinLevelToDownload;
     const int DownloadDistance;
-    const std::string DownloadBundleName;
+    // The mode's card pictures in the downloadable content, below its content root.
+    const std::string pictureGroup;
 
     LevelMode(std::string id, std::string metadataPath, std::string missionName, int minLevelToDownload,
-              int downloadDistance, std::string bundleName);
+              int downloadDistance, std::string pictureGroup);
     LevelMode(const LevelMode&) = delete;
     LevelMode& operator=(const LevelMode&) = delete;
 
@@ -50,6 +47,10 @@ public:
     void AssignChapter(std::shared_ptr<Kvt::Chapter> chapter) const;
     // Null until the chapters are assigned at start-up.
     Kvt::Chapter* Chapter() const;
+
+    // The content root (a setting of the downloadable content, shared with the board's remote
+    // templates) followed by the picture group.
+    std::string DownloadBundleName() const;
 
     const std::string& ToString() const { return id; }
     operator const std::string&() const { return id; }

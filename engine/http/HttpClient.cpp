@@ -59,6 +59,12 @@ bool IsLoopbackHost(std::string host) {
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
+size_t Stream(char* data, size_t size, size_t count, void* user) {
+    auto& receive = *static_cast<std::function<bool(std::string_view)>*>(user);
+    // Any count other than the one handed in makes libcurl end the transfer with an error.
+    return receive(std::string_view(data, size * count)) ? size * count : CURL_WRITEFUNC_ERROR;
+}
+
 }  // namespace
 
 bool HttpClient::IsSendableHeaderValue(std::string_view value) { return !HasLineBreak(value); }
@@ -129,8 +135,13 @@ struct HttpClient::Transfer {
         double seconds = request.timeoutSeconds > 0 ? std::min(request.timeoutSeconds, 86400.0) : HttpRequest::kDefaultTimeoutSeconds;
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(seconds * 1000)));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        if (request.receive) {
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Stream);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, &request.receive);
+        } else {
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        }
         // Quitting must not wait for a name lookup still under way (the resolver's thread is left
         // to end by itself instead of being joined).
         curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);

@@ -39,6 +39,11 @@ struct HttpRequest {
     // A longer reply is a failure (logged once) and its body is dropped: protocol replies are
     // small, and a hostile server must not fill the memory.
     std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // When set, the body goes here piece by piece as it arrives (a download streamed to a file)
+    // instead of into the response, and maxReplyBytes does not apply: the receiver bounds it.
+    // Returning false breaks the exchange off (transportFailed). It runs inside Poll and must not
+    // call the client.
+    std::function<bool(std::string_view piece)> receive;
 
     static constexpr double kDefaultTimeoutSeconds = 5;
     static constexpr std::size_t kDefaultMaxReplyBytes = 4 * 1024 * 1024;
@@ -48,7 +53,7 @@ struct HttpResponse {
     // The HTTP status; 0 when no answer arrived. It can be non-zero with transportFailed set when an
     // answer broke off half way.
     long status = 0;
-    // What arrived of the body, error replies included.
+    // What arrived of the body, error replies included; empty when the request had `receive`.
     std::string body;
     // Why the exchange failed (libcurl's message, or the refusal); empty when it completed.
     std::string error;

@@ -13,6 +13,7 @@ using Sticker::LevelMode;
 namespace {
 
 TEST(LevelModeTest, TheSixModesInTheirOrder) {
+    testing_support::TestEngine te;  // the picture groups lie below the content root of the run
     const struct {
         const LevelMode* mode;
         const char *id, *metadataPath, *missionName;
@@ -37,7 +38,7 @@ TEST(LevelModeTest, TheSixModesInTheirOrder) {
         EXPECT_EQ(m.MissionName, r.missionName);
         EXPECT_EQ(m.MinLevelToDownload, r.minLevelToDownload);
         EXPECT_EQ(m.DownloadDistance, r.downloadDistance);
-        EXPECT_EQ(m.DownloadBundleName, std::string(LevelMode::kContentRoot) + r.group);
+        EXPECT_EQ(m.DownloadBundleName(), "Remote/" + std::string(r.group));
         EXPECT_EQ(LevelMode::FindById(r.id), r.mode);
     }
     EXPECT_EQ(LevelMode::All[3], &LevelMode::Daily);

@@ -24,7 +24,7 @@ double RealSeconds() {
 
 }  // namespace
 
-DevServer::DevServer() {
+DevServer::DevServer(const std::string& contentDir) {
     // A write to the stdin of a server that has just died must not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string binary = std::string(GLIMMER_BINARY_DIR) + "/tools/devserver/devserver";
@@ -43,7 +43,10 @@ DevServer::DevServer() {
         dup2(fromChild[1], STDOUT_FILENO);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
-        execl(binary.c_str(), "devserver", "--port", "0", "--control-stdin", static_cast<char*>(nullptr));
+        if (contentDir.empty())
+            execl(binary.c_str(), "devserver", "--port", "0", "--control-stdin", static_cast<char*>(nullptr));
+        else
+            execl(binary.c_str(), "devserver", "--port", "0", "--control-stdin", "--content", contentDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(toChild[0]);

@@ -20,8 +20,9 @@ class DevServer {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Starts the server and waits for its port; throws std::runtime_error when it cannot.
-    DevServer();
+    // Starts the server and waits for its port; throws std::runtime_error when it cannot. With a
+    // folder, the server publishes it as downloadable content (--content).
+    explicit DevServer(const std::string& contentDir = "");
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;

@@ -24,11 +24,13 @@ TempDir::~TempDir() {
 
 TestEngine::TestEngine() : TestEngine(GLIMMER_CONTENT_DIR) {}
 
-TestEngine::TestEngine(const std::string& contentDir) {
+TestEngine::TestEngine(const std::string& contentDir) : TestEngine(contentDir, "") {}
+
+TestEngine::TestEngine(const std::string& contentDir, const std::string& dataDir) {
     engine::Log::SetStderr(std::getenv("GLIMMER_TEST_LOG") != nullptr);
     engine::EngineOptions o;
     o.clock = &clock_;
-    o.dataDir = dir_.path();
+    o.dataDir = dataDir.empty() ? dir_.path() : dataDir;
     o.contentDir = contentDir;
     o.headless = true;
     engine_ = std::make_unique<engine::Engine>(o);

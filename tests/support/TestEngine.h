@@ -30,6 +30,9 @@ public:
     TestEngine();
     // Resources from `contentDir` + "/resources" instead of the game's content.
     explicit TestEngine(const std::string& contentDir);
+    // And the data folder given instead of its own temp folder (a restart of the game on the
+    // same device).
+    TestEngine(const std::string& contentDir, const std::string& dataDir);
     engine::Engine& engine() { return *engine_; }
     engine::SimClock& clock() { return clock_; }
     engine::LogCapture& log() { return log_; }

@@ -233,7 +233,13 @@ Reply DevState::Handle(const Exchange& ex) {
     if (fault == "code") faulted = Refusal(fault_.code, fault_.msg);
     if (fault == "status") faulted = Reply{.status = fault_.status, .body = Envelope(fault_.status, fault_.msg, nullptr)};
     if (fault == "unreadable") faulted = Reply{.contentType = "text/html", .body = "<html>devserver: an unreadable reply"};
-    if (fault == "drop") faulted = Reply{.body = Envelope(200, "success", nullptr), .drop = true};
+    if (fault == "drop") {
+        // Content breaks off half way through the file, as a lost connection leaves it.
+        if (auto file = ex.method == "GET" && !files_.contains(ex.path) ? content_.Find(ex.path) : std::nullopt)
+            faulted = Reply{.contentType = "application/octet-stream", .body = *file, .drop = true, .dropAfter = file->size() / 2};
+        else
+            faulted = Reply{.body = Envelope(200, "success", nullptr), .drop = true};
+    }
     if (faulted) {
         faulted->holdSeconds = fault_.hold;
         return *faulted;
@@ -390,8 +396,9 @@ Reply DevState::RealNameCheck(const Exchange& ex) {
 
 Reply DevState::DataFile(const Exchange& ex) {
     auto it = files_.find(ex.path);
-    if (it == files_.end()) return Reply{.status = 404, .body = Envelope(404, "no such path", nullptr)};
-    return Reply{.contentType = it->second.contentType, .body = it->second.body};
+    if (it != files_.end()) return Reply{.contentType = it->second.contentType, .body = it->second.body};
+    if (auto file = content_.Find(ex.path)) return Reply{.contentType = "application/octet-stream", .body = *file};
+    return Reply{.status = 404, .body = Envelope(404, "no such path", nullptr)};
 }
 
 // ---- the control interface ----

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentFolder.h"
+
 namespace devserver {
 
 using Json = nlohmann::ordered_json;
@@ -39,6 +41,7 @@ struct Reply {
     double delaySeconds = 0;  // answer only after this wait (the slow fault)
     double holdSeconds = 0;   // held this long whatever the control interface does (a fault's hold)
     bool drop = false;        // send the status and headers, then close without the body
+    std::size_t dropAfter = 0;  // with drop: how much of the body goes out before the close
     Command command = Command::None;
     double refuseSeconds = 0;
 };
@@ -48,6 +51,8 @@ public:
     DevState();
 
     Reply Handle(const Exchange& exchange);
+    // Publishes the downloadable content of a folder (--content); set before serving.
+    void SetContentFolder(std::string dir) { content_ = ContentFolder(std::move(dir)); }
 
     // Sleeps up to `seconds`; ends early when the faults change, on reset, or on Wake().
     void Delay(double seconds);
@@ -134,6 +139,7 @@ private:
     Json rankSaves_ = Json::array();
     Json scores_ = Json::object();  // open id -> key -> saved value
     std::map<std::string, File> files_;
+    ContentFolder content_{""};
     Json requests_ = Json::array();
     Json events_ = Json::array();
     long seq_ = 0;

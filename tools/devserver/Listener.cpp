@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <sys/socket.h>
 #include <thread>
 
@@ -98,7 +99,11 @@ void Listener::Answer(const httplib::Request& request, httplib::Response& respon
     if (reply.holdSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.holdSeconds));
     response.status = reply.status;
     if (reply.drop) {
-        response.set_content_provider(reply.body.size(), reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+        auto body = std::make_shared<std::string>(reply.body.substr(0, reply.dropAfter));
+        response.set_content_provider(reply.body.size(), reply.contentType, [body](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+            return false;
+        });
     } else {
         response.set_content(reply.body, reply.contentType);
     }

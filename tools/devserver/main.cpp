@@ -12,10 +12,11 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: devserver --port N [--control-stdin] [--log]\n"
+    std::cerr << "usage: devserver --port N [--control-stdin] [--log] [--content DIR]\n"
                  "  --port N         listen on 127.0.0.1:N (0 picks a free port)\n"
                  "  --control-stdin  read \"refuse\", \"serve\" and \"quit\" lines from stdin; exit when stdin closes\n"
-                 "  --log            one line per request (method, path, status) on stdout\n";
+                 "  --log            one line per request (method, path, status) on stdout\n"
+                 "  --content DIR    publish the downloadable content of DIR (files and their catalogues)\n";
 }
 
 // The controlling process (a test) owns stdin: when it goes away, so does the server.
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     int port = -1;
     bool controlStdin = false;
     bool logRequests = false;
+    std::string contentDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
             controlStdin = true;
         } else if (arg == "--log") {
             logRequests = true;
+        } else if (arg == "--content" && i + 1 < argc) {
+            contentDir = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     devserver::DevState state;
+    state.SetContentFolder(contentDir);
     devserver::Listener listener(state, port, logRequests);
     if (controlStdin) std::thread(ReadCommands, std::ref(listener)).detach();
     return listener.Run();
