@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/DownloadController.h"
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
@@ -125,6 +126,7 @@ void AppController::OnSecurePrefsInitialized() {
     LevelMode::Hard.AssignChapter(hardChapter);
     LevelMode::Vip.AssignChapter(vipChapter);
     UserData::Initialize();
+    DownloadController::SetupRemoteVars();
     // A level scene opened beside the boot scene while editing: no session is counted.
     if (engine::SceneManager::sceneCount() >= 2) {
         isEditMode_ = true;

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/CalculateTime.h"
+#include "app/DownloadController.h"
 #include "app/GameBaseHost.h"
 #include "app/GeneralManager.h"
 #include "app/LoadingController.h"
@@ -49,6 +50,7 @@ void RegisterBootTypes() {
     CollectionController::RegisterTypes();
     HardModeController::RegisterTypes();
     NormalLevelsUnlocker::RegisterTypes();
+    DownloadController::RegisterTypes();
 }
 
 void BuildBootScene(engine::Scene&) {

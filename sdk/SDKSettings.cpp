@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/content/DownloadableContent.h"
 #include "engine/Resources.h"
 #include "foundation/framework/FrameworkConfig.h"
 #include "sdk/platform/AndroidConfig.h"
@@ -111,6 +113,12 @@ bool SDKSettings::UseServer(const std::string& url) {
     }
     TiravoFramework::FrameworkConfig::BaseUrl = address;
     TiravoFramework::FrameworkConfig::DataUrl = address;
+    // The development server publishes the downloadable content too.
+    if (engine::Engine::TryCurrent()) {
+        engine::ContentSettings content = engine::DownloadableContent::Instance().Settings();
+        content.url = address;
+        engine::DownloadableContent::Instance().Configure(content);
+    }
     return true;
 }
 

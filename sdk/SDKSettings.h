@@ -3,7 +3,8 @@
 // maker's servers, the built-in keys and identities (analytics app keys, the editor variant's test
 // open id) and the desktop host's behaviour. Base addresses and keys come from here, never from
 // code. Load() fills FrameworkConfig, AndroidConfig, TQEditorConfig, TQiOSConfig and the desktop
-// host's defaults; UseServer() then points the game at another server (glimmerfold --server).
+// host's defaults; UseServer() then points the game at another server (glimmerfold --server), for
+// its downloadable content as well.
 #include <string>
 #include <string_view>
 
