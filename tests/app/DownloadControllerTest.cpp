@@ -194,8 +194,9 @@ TEST_F(OwnContentTest, AtMostFiveLevelDownloadsRunAndBadNamesFetchNothing) {
         dc.DeleteCache(LevelMode::Normal, level);
     }
     run.Frames(5);
-    EXPECT_TRUE(run.log().Contains("refused remote template name \"../Book2\""));
-    EXPECT_TRUE(run.log().Contains("refused remote template name \"Items/Book2\""));
+    // Once by the download, once by the deletion.
+    EXPECT_EQ(run.log().Count("refused remote template name \"../Book2\""), 2);
+    EXPECT_EQ(run.log().Count("refused remote template name \"Items/Book2\""), 2);
     EXPECT_FALSE(dc.IsDownloading(LevelMode::Normal, 8));
     EXPECT_FALSE(dc.HasBeenCached(LevelMode::Normal, 8));
     EXPECT_EQ(server.Log("Remote/Items/").size(), 6u);

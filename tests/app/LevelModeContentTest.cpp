@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -57,6 +58,25 @@ TEST_F(LevelModeContentTest, EveryChapterLevelHasOneBookRecordAndItsMetadata) {
         EXPECT_EQ(mode->LoadMetadata(static_cast<int>(chapter->LevelCount()) + 1), nullptr) << mode->id;
     }
     EXPECT_TRUE(t.log().Lines().empty());
+}
+
+// A remote template is not shipped; the downloadable content folder serves it.
+TEST_F(LevelModeContentTest, RemoteTemplatesAreServedNotShipped) {
+    int remote = 0;
+    for (const LevelMode* mode : LevelMode::All) {
+        auto chapter = Kvt::Chapter::Load(ChapterAsset(*mode));
+        ASSERT_NE(chapter, nullptr);
+        for (int level = 1; level <= chapter->LevelCount(); ++level) {
+            const std::string name = mode->LoadMetadata(level)->remoteTemplateName;
+            if (name.empty()) continue;
+            ++remote;
+            ASSERT_TRUE(engine::Resources::IsSafeName(name)) << name;
+            EXPECT_FALSE(engine::Resources::HasTemplate("Items/" + name)) << name;
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::string(GLIMMER_CONTENT_DIR) + "/downloadable/Remote/Items/" + name + ".json"))
+                << name;
+        }
+    }
+    EXPECT_GE(remote, 1);
 }
 
 TEST_F(LevelModeContentTest, ListRowsNameMetadataOfTheirOwnMode) {

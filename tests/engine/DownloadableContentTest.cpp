@@ -122,17 +122,21 @@ TEST_F(DownloadableContentTest, DownloadWithDependenciesIsCachedAcrossARestartAn
 TEST_F(DownloadableContentTest, ProgressRisesToOneWhileAFileStreamsIn) {
     auto run = Start();
     ContentHandle h = DownloadableContent::Instance().DownloadDependencies("Remote/Items/Big.json");
+    const std::string cached = data.File("content-cache/Remote/Items/Big.json");
     std::vector<float> seen;
+    bool early = false;  // the file under its own name before all of it came
     ASSERT_TRUE(run->StepUntil([&] {
         seen.push_back(h->percentComplete);
+        if (!h->done && fs::exists(cached)) early = true;
         return h->done;
     }));
+    EXPECT_FALSE(early);
     EXPECT_EQ(h->status, ContentStatus::Succeeded);
     EXPECT_EQ(seen.front(), 0.0f);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 1; }));
     EXPECT_EQ(h->percentComplete, 1.0f);
-    EXPECT_EQ(fs::file_size(data.File("content-cache/Remote/Items/Big.json")), 3u << 20);
+    EXPECT_EQ(fs::file_size(cached), 3u << 20);
 }
 
 TEST_F(DownloadableContentTest, FailuresLeaveNothingHalfWritten) {
