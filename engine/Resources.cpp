@@ -11,14 +11,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void ReadNode(const Json& j, GameObject& go, std::vector<std::function<void(GameObject&)>>& fixups,
               std::string_view origin) {
     auto vec3 = [](const Json& v) { return FieldReader::Convert<Vector3>(v); };
@@ -58,6 +50,14 @@ std::unique_ptr<GameObject> Resources::ReadTemplate(const Json& json, std::strin
     ReadNode(json, *root, fixups, origin);
     for (auto& f : fixups) f(*root);
     return root;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 std::string Resources::Root() { return Engine::Current().options().contentDir + "/resources"; }

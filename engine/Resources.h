@@ -29,6 +29,8 @@ public:
     // A text the program itself supplies (one the build made), in place of any file.
     static void RegisterText(std::string path, std::string text);
     static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path);
+    // The whole file at a file path (not a resource path), or nothing when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& filePath);
     // Frees cached templates (scene changes may unload assets).
     static void UnloadUnused();
     static void Clear();

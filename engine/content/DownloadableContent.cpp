@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,14 +20,6 @@ namespace {
 
 // No single file of ours comes near this; a catalogue claiming more is wrong.
 constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool IsRoot(std::string_view root) {
     if (root.empty()) return true;
@@ -210,7 +201,7 @@ ContentHandle DownloadableContent::ClearDependencyCache(std::string address) {
         return handle;
     }
     if (!catalog_) {
-        if (auto text = ReadWhole(CachePath(settings_.root + kCatalogName))) ReadCatalog(*text, "the cached catalogue");
+        if (auto text = Resources::ReadFile(CachePath(settings_.root + kCatalogName))) ReadCatalog(*text, "the cached catalogue");
     }
     std::vector<std::string> addresses{address};
     std::vector<const Entry*> entries;
@@ -243,7 +234,7 @@ const GameObject* DownloadableContent::LoadTemplate(std::string_view address) {
     auto& loaded = Engine::Current().loadedTemplates();
     if (auto it = loaded.find(key); it != loaded.end()) return it->second.get();
     const std::string path = CachePath(address);
-    auto text = path.empty() ? std::nullopt : ReadWhole(path);
+    auto text = path.empty() ? std::nullopt : Resources::ReadFile(path);
     if (!text) {
         Log::Error("DownloadableContent: template " + std::string(address) + " is not in the cache");
         return nullptr;
@@ -315,7 +306,7 @@ void DownloadableContent::FetchCatalog() {
                    (r.transportFailed ? r.error : "status " + std::to_string(r.status)) + ")");
         // Content already downloaded stays usable without the server.
         if (!catalog_)
-            if (auto text = ReadWhole(CachePath(settings_.root + kCatalogName))) ReadCatalog(*text, "the cached catalogue");
+            if (auto text = Resources::ReadFile(CachePath(settings_.root + kCatalogName))) ReadCatalog(*text, "the cached catalogue");
     });
 }
 
