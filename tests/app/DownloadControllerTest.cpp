@@ -201,12 +201,20 @@ TEST_F(OwnContentTest, AtMostFiveLevelDownloadsRunAndBadNamesFetchNothing) {
     EXPECT_FALSE(dc.HasBeenCached(LevelMode::Normal, 8));
     EXPECT_EQ(server.Log("Remote/Items/").size(), 6u);
 
+    // A download that fails leaves the level absent.
+    dc.DeleteCache(LevelMode::Normal, 2);
+    server.SetFault({{"mode", "status"}, {"status", 500}, {"path", "Remote/Items/Book2.json"}});
+    dc.AutomicDownload(LevelMode::Normal, 2);
+    ASSERT_TRUE(run.StepUntil([&] { return run.log().Contains("Failed to download bundle Book2"); }));
+    EXPECT_FALSE(dc.HasBeenCached(LevelMode::Normal, 2));
+    EXPECT_FALSE(dc.IsDownloading(LevelMode::Normal, 2));
+
     dc.AutomicDownloadForPicture(LevelMode::Normal, "../secret", [](const engine::SpritePtr&) { FAIL(); });
     run.Frames(2);
     EXPECT_TRUE(run.log().Contains("refused picture name \"../secret\""));
 }
 
-TEST_F(OwnContentTest, ThePeriodicCheckWaitsForTheDailyControllerAndComesBackAfterAMinute) {
+TEST_F(OwnContentTest, ThePeriodicCheckWaitsForTheDailyControllerAndItsDownloadsThenAMinute) {
     Vemo::RemoteVars::ResetRun();
     test::DevServer server(served.path());
     TestEngine run(resources.path());
@@ -224,17 +232,23 @@ TEST_F(OwnContentTest, ThePeriodicCheckWaitsForTheDailyControllerAndComesBackAft
     EXPECT_EQ(*actualized, 0);
     EXPECT_TRUE(server.Log("Remote/").empty());
 
-    // Today's daily entry (index 1: level 2) fails; the unlockable Normal levels 3 and 4 arrive.
-    server.SetFault({{"mode", "status"}, {"status", 500}, {"path", "Remote/Items/Daily2.json"}});
+    // Today's daily entry (index 1: level 2) and the unlockable Normal level 4 arrive; level 3 is
+    // held back by the server.
+    server.SetFault({{"mode", "slow"}, {"delay", 60}, {"path", "Remote/Items/Book3.json"}});
     *exists = true;
-    ASSERT_TRUE(run.StepUntil([&] { return dc.HasBeenCached(LevelMode::Normal, 3) && dc.HasBeenCached(LevelMode::Normal, 4); }));
+    ASSERT_TRUE(run.StepUntil([&] { return dc.HasBeenCached(LevelMode::Daily, 2) && dc.HasBeenCached(LevelMode::Normal, 4); }));
     EXPECT_EQ(*actualized, 1);
-    EXPECT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
-    EXPECT_TRUE(run.log().Contains("Failed to download bundle Daily2"));
+    EXPECT_TRUE(dc.IsDownloading(LevelMode::Normal, 3));
     EXPECT_FALSE(dc.HasBeenCached(LevelMode::Normal, 5));
-    server.ClearFault();
+    dc.DeleteCache(LevelMode::Daily, 2);
+    run.Frames(2);
+    ASSERT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
 
-    // The next pass comes a minute of game time later and fetches the daily level again.
+    // No new pass while a download runs, then a minute of game time after the last one ended.
+    run.Seconds(70, 0.5f);
+    EXPECT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
+    server.ClearFault();
+    ASSERT_TRUE(run.StepUntil([&] { return dc.HasBeenCached(LevelMode::Normal, 3); }));
     run.Seconds(50, 0.5f);
     EXPECT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
     run.Seconds(11, 0.5f);
