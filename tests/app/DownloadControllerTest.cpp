@@ -245,13 +245,15 @@ TEST_F(OwnContentTest, ThePeriodicCheckWaitsForTheDailyControllerAndItsDownloads
     ASSERT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
 
     // No new pass while a download runs, then a minute of game time after the last one ended.
-    run.Seconds(70, 0.5f);
-    EXPECT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
+    auto passed = [&] { return dc.IsDownloading(LevelMode::Daily, 2) || dc.HasBeenCached(LevelMode::Daily, 2); };
+    run.Seconds(70, 0.25f);
+    EXPECT_FALSE(passed());
     server.ClearFault();
     ASSERT_TRUE(run.StepUntil([&] { return dc.HasBeenCached(LevelMode::Normal, 3); }));
-    run.Seconds(50, 0.5f);
-    EXPECT_FALSE(dc.HasBeenCached(LevelMode::Daily, 2));
-    run.Seconds(11, 0.5f);
+    run.Seconds(59, 0.25f);
+    EXPECT_FALSE(passed());
+    run.Seconds(2, 0.25f);
+    EXPECT_TRUE(passed());
     ASSERT_TRUE(run.StepUntil([&] { return dc.HasBeenCached(LevelMode::Daily, 2); }));
     EXPECT_EQ(*actualized, 1);
 }
