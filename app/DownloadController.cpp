@@ -4,6 +4,8 @@
 
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
+#include "app/meta/DailyChallengesController.h"
+#include "app/meta/HardModeController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -31,6 +33,30 @@ std::string Where(const LevelMode& mode, int level) {
 }
 
 engine::DownloadableContent& Content() { return engine::DownloadableContent::Instance(); }
+
+// The daily challenges and the Normal-level unlocker of the scene.
+class SceneSchedule final : public DownloadSchedule {
+public:
+    bool HasDailyChallenges() const override { return DailyChallengesController::Instance() != nullptr; }
+    void ActualizeElapsedDay() override {
+        if (DailyChallengesController* daily = DailyChallengesController::Instance()) daily->ActualizeElapsedDay();
+    }
+    int CurrentLevelIndex() const override {
+        const DailyChallengesController* daily = DailyChallengesController::Instance();
+        return daily ? daily->CurrentLevelIndex() : 0;
+    }
+    int DailyEntryCount() const override {
+        const DailyChallengesController* daily = DailyChallengesController::Instance();
+        return daily ? static_cast<int>(daily->DailyChallengesData().size()) : 0;
+    }
+    std::vector<int> UnlockableNormalLevels() const override {
+        std::vector<int> levels;
+        if (const NormalLevelsUnlocker* unlocker = NormalLevelsUnlocker::Instance())
+            for (const auto& entry : unlocker->NormalLevelsUnlockableData())
+                if (entry.Metadata) levels.push_back(entry.Metadata->levelNumber);
+        return levels;
+    }
+};
 }  // namespace
 
 void DownloadController::RegisterTypes() { engine::TypeRegistry::Register<DownloadController>(kTypeName); }
@@ -54,16 +80,12 @@ void DownloadController::OnStarted() {
     downloadStatusDict.clear();
     downloadCompletedSet.clear();
     _spriteCaches.clear();
+    if (!schedule_) schedule_ = std::make_shared<SceneSchedule>();
     StartRoutine(StartUp());
 }
 
 engine::Routine DownloadController::StartUp() {
-    for (;;) {
-        const GeneralManager* general = GeneralManager::Instance();
-        const bool over = general && general->IsOverSDK();
-        co_await engine::NextFrame();
-        if (over) break;
-    }
+    co_await GeneralManager::WaitOverSDK();
     for (const LevelMode* mode : LevelMode::All) FillMode(*mode);
     StartRoutine(PeriodicCheck());
 }

@@ -69,9 +69,8 @@ public:
     int GetHighestPlayableLevel(const LevelMode& mode) const;
     void DeleteCache(const LevelMode& mode, int level);
 
-    // Until the daily challenges and the unlocker are wired in, none is set and the periodic check
-    // waits for the daily-challenge controller.
-    void SetSchedule(std::unique_ptr<DownloadSchedule> schedule) { schedule_ = std::move(schedule); }
+    // The scene's daily challenges and unlocker by default; tests set their own.
+    void SetSchedule(std::shared_ptr<DownloadSchedule> schedule) { schedule_ = std::move(schedule); }
 
     void OnStarted() override;
 
@@ -92,7 +91,8 @@ private:
     std::map<const LevelMode*, std::map<int, float>> downloadStatusDict;
     std::map<const LevelMode*, std::set<int>> downloadCompletedSet;
     std::map<const LevelMode*, std::map<std::string, engine::SpritePtr>> _spriteCaches;
-    std::unique_ptr<DownloadSchedule> schedule_;
+    // Shared, so the object copies from its template like any other.
+    std::shared_ptr<DownloadSchedule> schedule_;
 };
 
 }  // namespace Sticker

@@ -2,12 +2,14 @@
 # End to end: the game boots through the SDK, the stores and the preloader and loads "Game" on
 # the first session and "Menu" on the next, with the development server and without it. The first
 # session's screenshot must show the loading page, and after each online run the server must have
-# received the login, the time and archive uploads holding what the game wrote.
+# received the login, the time and archive uploads holding what the game wrote. Online, the
+# background check downloads the video-unlockable Normal level 5 from the content folder.
 # Usage: first-scene.sh GLIMMERFOLD DEVSERVER SCENE_PROBE
 set -euo pipefail
 game=$1
 devserver=$2
 probe=$3
+content="$(cd "$(dirname "$0")/../../content/downloadable" && pwd)"
 work=$(mktemp -d)
 server_pid=""
 port=""
@@ -68,7 +70,7 @@ run_twice() {
 
 run_twice offline
 
-"$devserver" --port 0 > "$work/devserver.out" &
+"$devserver" --port 0 --content "$content" > "$work/devserver.out" &
 server_pid=$!
 for _ in $(seq 100); do
   grep -q "listening" "$work/devserver.out" 2>/dev/null && break
@@ -77,4 +79,6 @@ done
 port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/devserver.out" | head -n 1)
 [ -n "$port" ] || fail "the development server did not start"
 run_twice online --server "http://127.0.0.1:$port/"
+cmp -s "$content/Remote/Items/Normal_5.json" "$work/online/content-cache/Remote/Items/Normal_5.json" ||
+  fail "online: Normal level 5 was not downloaded into the content cache"
 echo "first-scene: ok"
