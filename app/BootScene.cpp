@@ -5,6 +5,15 @@
 #include "app/DownloadController.h"
 #include "app/GameBaseHost.h"
 #include "app/GeneralManager.h"
+#include "app/InAppReviewController.h"
+#include "app/debug/DebugUIController.h"
+#include "app/energy/EnergyTime.h"
+#include "app/leveltime/FailUIController.h"
+#include "app/leveltime/GameTime.h"
+#include "app/leveltime/GameTimeUIController.h"
+#include "app/leveltime/PauseUIController.h"
+#include "app/leveltime/TipShowUIController.h"
+#include "app/startscreen/TiravoShow.h"
 #include "app/LoadingController.h"
 #include "app/meta/CollectionController.h"
 #include "app/meta/DailyChallengesController.h"
@@ -51,6 +60,15 @@ void RegisterBootTypes() {
     HardModeController::RegisterTypes();
     NormalLevelsUnlocker::RegisterTypes();
     DownloadController::RegisterTypes();
+    GameTime::RegisterTypes();
+    GameTimeUIController::RegisterTypes();
+    TipShowUIController::RegisterTypes();
+    PauseUIController::RegisterTypes();
+    FailUIController::RegisterTypes();
+    EnergyTime::RegisterTypes();
+    DebugUIController::RegisterTypes();
+    RegisterStartScreenTypes();
+    InAppReviewController::RegisterTypes();
 }
 
 void BuildBootScene(engine::Scene&) {

@@ -1,6 +1,8 @@
 #include "app/LevelSession.h"
 
 #include "app/Events.h"
+#include "app/LoadingController.h"
+#include "foundation/kvt/KvtController.h"
 
 namespace Sticker {
 
@@ -12,6 +14,14 @@ void LevelSession::PauseInVideo() {
 void LevelSession::UnPauseInVideo() {
     Events::STARTGAMETIME().Invoke(true);
     UnpauseGame();
+}
+
+void LevelSession::GoToMenu() {
+    LoadingController* loading = LoadingController::Instance();
+    if (!loading) return;
+    loading->SceneTransition("Game", "Menu", true, [] {
+        if (Kvt::KvtController* game = Kvt::KvtController::Instance()) game->SaveProgress();
+    });
 }
 
 }  // namespace Sticker

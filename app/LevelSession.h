@@ -26,6 +26,13 @@ public:
     // pauses, then the other way round. The level-play layer adds its own pause.
     void PauseInVideo();
     void UnPauseInVideo();
+    // Leaves the level for the menu; once the page is in, the stores are saved. The level-play
+    // layer adds its level-fail report.
+    virtual void GoToMenu();
+    // Debug placements: one sticker, three, or all but the last ten; the level-play layer fills them.
+    virtual void DebugCheatSpawnOne() {}
+    virtual void DebugCheatSpawnThree() {}
+    virtual void DebugCheatSpawnAll() {}
 
 protected:
     virtual void PauseGame() {}

@@ -88,6 +88,7 @@ bool SDKSettings::Apply(std::string_view json, std::string_view origin) {
     Reader read(root, origin);
     read.ReadServer("baseUrl", TiravoFramework::FrameworkConfig::BaseUrl);
     read.ReadServer("dataUrl", TiravoFramework::FrameworkConfig::DataUrl);
+    read.Read(nullptr, "dataResourceFolder", TiravoFramework::FrameworkConfig::DataResourceFolder);
     read.Read("android", "umid", AndroidConfig::UMID);
     read.Read("android", "gameUmid", AndroidGameUmid);
     read.Read("editor", "umid", TQEditorConfig::UMID);

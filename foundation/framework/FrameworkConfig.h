@@ -18,6 +18,9 @@ public:
     // (or given with --server); empty until then, so nothing is sent anywhere by default.
     static inline std::string BaseUrl;
     static inline std::string DataUrl;
+    // The data server's folder of this game's files, between DataUrl and a file's path (ends in
+    // "/" unless empty).
+    static inline std::string DataResourceFolder;
     static inline engine::Vector2 ReferenceResolution{1920, 1080};
     static inline std::int32_t DialogSortingOrder = 99;
     static inline std::int32_t AlertSortingOrder = 999;
