@@ -46,6 +46,8 @@ public:
     void OnCreated() override;
     void ReadFields(engine::FieldReader& fields) override;
 
+    const std::array<engine::Ref<engine::Button>, kButtons>& buttons() const { return buttons_; }
+
 private:
     // The buttons in the order of the handlers above, each bound to the handler of its name.
     std::array<engine::Ref<engine::Button>, kButtons> buttons_;

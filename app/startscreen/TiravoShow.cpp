@@ -37,12 +37,15 @@ void TiravoShow::OnCreated() {
         if (engine::Text* label = IsbnLabel()) label->text = kPublication;
     }
     engine::Ref<TiravoShow> self(this);
-    TiravoSDK::SDKEvent::InitComplete().Add([self] {
+    auto online = [self] {
         TiravoSDK::TQSDKBase* sdk = TiravoSDK::TQ::SDK();
         const TiravoSDK::DataStruct::GameConfig* config = sdk ? sdk->GetGameConfig() : nullptr;
         if (!self || !config) return;
         if (engine::Text* label = self->IsbnLabel()) label->text = config->isbn;
-    });
+    };
+    // On Android the SDK is ready before the loading screen exists: its init-complete has passed.
+    if (general && general->IsOverSDK()) online();
+    else TiravoSDK::SDKEvent::InitComplete().Add(online);
 }
 
 void TiravoShow::OnStarted() {
