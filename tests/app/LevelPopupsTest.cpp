@@ -11,6 +11,7 @@
 #include "app/Glimmerfold_UserProfile.h"
 #include "app/LevelMode.h"
 #include "app/LevelScreens.h"
+#include "app/InAppReviewController.h"
 #include "app/UserData.h"
 #include "app/debug/ClickCounter.h"
 #include "app/debug/DebugUIController.h"
@@ -329,6 +330,58 @@ TEST_F(LevelPopupsTest, TheDebugPanelOpensOnlyWithTheDebugFlag) {
     const int left = Time().CurrentGameTime();
     Click(debug->debugPop->buttons()[8]);
     EXPECT_EQ(Time().CurrentGameTime(), left - 300);
+}
+
+}  // namespace
+}  // namespace loading_test
+
+namespace loading_test {
+namespace {
+
+class NoticeTest : public BootRun {
+protected:
+    // The notice of the loading screen after the start-up, and a copy made with both switches off.
+    void Check(const std::string& publication) {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+        run.Frames(3);
+        auto* loadingScreen = Sticker::LoadingController::Instance();
+        ASSERT_NE(loadingScreen, nullptr);
+        engine::GameObject& notice = *loadingScreen->tiravoShow;
+        auto part = [](engine::GameObject& n, const char* name) -> engine::GameObject& { return n.transform().Find(name)->gameObject(); };
+        EXPECT_EQ(part(notice, "Isbn").GetComponent<engine::Text>()->text, publication);
+        EXPECT_TRUE(part(notice, "Isbn").activeSelf());
+        EXPECT_TRUE(part(notice, "Tips").activeSelf());
+
+        auto& general = *Sticker::GeneralManager::Instance();
+        general.IsShowPublish = false;
+        general.IsShowHealth = false;
+        engine::GameObject& copy = engine::Instantiate(notice, notice.transform().parent(), false);
+        run.Frames(2);
+        EXPECT_FALSE(part(copy, "Isbn").activeSelf());
+        EXPECT_FALSE(part(copy, "Tips").activeSelf());
+    }
+};
+
+TEST_F(NoticeTest, OfflineThePublicationNoticeKeepsItsBuiltInText) { Check(Sticker::TiravoShow::kPublication); }
+
+TEST_F(NoticeTest, TheOnlineConfigurationsIsbnReplacesThePublicationNotice) {
+    test::DevServer server;
+    server.PatchLogin({{"gameConfig", {{"isbn", "Published by the server"}}}});
+    TiravoFramework::FrameworkConfig::BaseUrl = server.BaseUrl();
+    Check("Published by the server");
+}
+
+TEST_F(NoticeTest, AReviewRequestOnlyReadsItsFlag) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+    run.Seconds(1);
+    auto& review = engine::GameObject::Create("InAppReviewController").AddComponent<Sticker::InAppReviewController>();
+    const auto before = Vemo::SecurePrefs::Keys();
+    review.Request();
+    EXPECT_EQ(Vemo::SecurePrefs::Keys(), before);
+    EXPECT_FALSE(Vemo::SecurePrefs::HasKey(Sticker::InAppReviewController::PrefsRequestReviewKey));
+    EXPECT_FALSE(review.IsSkipRequest());
+    Sticker::InAppReviewController::SetHasShownRequest(true);
+    EXPECT_TRUE(review.IsSkipRequest());
 }
 
 }  // namespace
