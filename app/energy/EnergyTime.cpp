@@ -9,6 +9,7 @@
 #include "app/LevelScreens.h"
 #include "app/Tuning.h"
 #include "app/UserData.h"
+#include "app/leveltime/GameTimeUIController.h"
 #include "app/leveltime/PopupMotion.h"
 #include "engine/ui/Image.h"
 #include "engine/Engine.h"
@@ -102,23 +103,12 @@ bool EnergyTime::CheckEnergyCost() {
 void EnergyTime::ShowEnergyUIController() {
     if (EnergyUIController::Instance()) return;
     engine::Log::Info("Show EnergyUIController");
-    engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
-    const engine::GameObject* tmpl = engine::Resources::LoadTemplate(EnergyUIController::kTemplate);
-    if (!canvas || !tmpl) {
-        engine::Log::Error(std::string("EnergyTime: cannot open ") + EnergyUIController::kTemplate);
-        return;
-    }
-    engine::Instantiate(*tmpl, &canvas->transform(), false);
+    PopupMotion::OpenUnderCanvas(EnergyUIController::kTemplate);
 }
 
 // ---- the popup
 
-std::string EnergyUIController::TimeText(int remaining) {
-    if (remaining < 0) remaining = 0;
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d", remaining / 60, remaining % 60);
-    return text;
-}
+std::string EnergyUIController::TimeText(int remaining) { return GameTimeUIController::MinutesSeconds(remaining, false); }
 
 void EnergyUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("window", window);
@@ -230,12 +220,7 @@ void EnergyUIController::Hide() {
 
 // ---- the counter
 
-std::string EnergyCurrencyUIController::TimeText(int remaining) {
-    if (remaining < 0) remaining = 0;
-    char text[24];
-    std::snprintf(text, sizeof text, "%02d:%02d", remaining / 60, remaining % 60);
-    return text;
-}
+std::string EnergyCurrencyUIController::TimeText(int remaining) { return GameTimeUIController::TimeText(remaining); }
 
 void EnergyCurrencyUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("_energyLabel", _energyLabel);

@@ -14,10 +14,10 @@ namespace Sticker {
 
 void GameTimeUIController::RegisterTypes() { engine::TypeRegistry::Register<GameTimeUIController>(kTypeName); }
 
-std::string GameTimeUIController::TimeText(int seconds) {
+std::string GameTimeUIController::MinutesSeconds(int seconds, bool twoDigitMinutes) {
     if (seconds < 0) seconds = 0;
     char text[24];
-    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    std::snprintf(text, sizeof text, twoDigitMinutes ? "%02d:%02d" : "%d:%02d", seconds / 60, seconds % 60);
     return text;
 }
 

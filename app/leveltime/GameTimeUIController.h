@@ -20,7 +20,9 @@ public:
     static void RegisterTypes();
 
     // Whole minutes and seconds, each with at least two digits ("02:05"); 0 below 0.
-    static std::string TimeText(int seconds);
+    static std::string TimeText(int seconds) { return MinutesSeconds(seconds, true); }
+    // The same with the minutes as a plain number when !twoDigitMinutes ("2:05").
+    static std::string MinutesSeconds(int seconds, bool twoDigitMinutes);
 
     engine::Ref<engine::Text> _timeLabel;
     bool IsStart = false;

@@ -40,13 +40,8 @@ void PauseUIController::RegisterTypes() { engine::TypeRegistry::Register<PauseUI
 PauseUIController* PauseUIController::Open() {
     if (PauseUIController* open = Instance()) return open;
     engine::Log::Info("Show PauseUIController");
-    engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
-    const engine::GameObject* tmpl = engine::Resources::LoadTemplate(kTemplate);
-    if (!canvas || !tmpl) {
-        engine::Log::Error(std::string("PauseUIController: cannot open ") + kTemplate);
-        return nullptr;
-    }
-    return engine::Instantiate(*tmpl, &canvas->transform(), false).GetComponent<PauseUIController>();
+    engine::GameObject* popup = PopupMotion::OpenUnderCanvas(kTemplate);
+    return popup ? popup->GetComponent<PauseUIController>() : nullptr;
 }
 
 void PauseUIController::ReadFields(engine::FieldReader& fields) {

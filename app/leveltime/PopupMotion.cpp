@@ -1,12 +1,26 @@
 #include "app/leveltime/PopupMotion.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/helpers/TweenPresets.h"
 
 namespace Sticker::PopupMotion {
+
+engine::GameObject* OpenUnderCanvas(const char* templatePath) {
+    engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
+    const engine::GameObject* tmpl = engine::Resources::LoadTemplate(templatePath);
+    if (!canvas || !tmpl) {
+        engine::Log::Error(std::string("cannot open ") + templatePath + (canvas ? ": no such template" : ": no UICanvas"));
+        return nullptr;
+    }
+    return &engine::Instantiate(*tmpl, &canvas->transform(), false);
+}
 
 void Conceal(const engine::Ref<engine::RectTransform>& window, const engine::Ref<engine::Image>& overlay) {
     if (window) window->gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Image;
 class RectTransform;
 }  // namespace engine
@@ -18,6 +19,9 @@ namespace Sticker::PopupMotion {
 constexpr float kOverlayAlpha = 0.8f;
 constexpr float kShowSeconds = 0.25f;
 constexpr float kHideWindowSeconds = 0.15f;
+
+// A copy of the popup template under the loaded scenes' "UICanvas" (logged null without either).
+engine::GameObject* OpenUnderCanvas(const char* templatePath);
 
 // Window and overlay hidden, as a popup is made.
 void Conceal(const engine::Ref<engine::RectTransform>& window, const engine::Ref<engine::Image>& overlay);

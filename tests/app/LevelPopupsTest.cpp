@@ -2,6 +2,8 @@
 // with the shipped "Game" scene's timer label and tips beside a stand-in level: tips and the blink,
 // pause and resume, the home button's saved time, the fail popup's revive and give-up, the energy
 // popup's purchases and video, the debug gesture, and the start-screen notices.
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -20,8 +22,10 @@
 #include "app/leveltime/GameTime.h"
 #include "app/leveltime/GameTimeUIController.h"
 #include "app/leveltime/PauseUIController.h"
+#include "app/leveltime/PopupMotion.h"
 #include "app/leveltime/TipShowUIController.h"
 #include "app/startscreen/TiravoShow.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -80,8 +84,7 @@ protected:
         return n;
     }
     Sticker::FailUIController& OpenFail() {
-        engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
-        engine::Instantiate(*engine::Resources::LoadTemplate("UI/FailUI"), &canvas->transform(), false);
+        Sticker::PopupMotion::OpenUnderCanvas(Sticker::FailUIController::kTemplate);
         run.Frames(2);
         return *Sticker::FailUIController::Instance();
     }
@@ -270,6 +273,45 @@ TEST_F(LevelPopupsTest, EnergyStartsLevelsAndIsBoughtForFifteenKeysOrAWatchedVid
     EXPECT_EQ(profile.NowEnergyNum(), 2);
     run.Seconds(1);
     EXPECT_EQ(Sticker::EnergyUIController::Instance(), nullptr);
+}
+
+// Draws the pause and the fail popup over the "Game" scene in a phone-shaped frame. With
+// GLIMMER_SHOT_DIR set the pictures are written there as pause-popup.png and fail-popup.png.
+TEST_F(LevelPopupsTest, ThePauseAndFailPopupsDrawOverTheGameScene) {
+    engine::RenderDeviceSettings display;
+    display.width = 621;
+    display.height = 1104;
+    display.headless = true;
+    ASSERT_TRUE(engine::UiSystem::Install(display));
+    BootToGame();
+    auto shoot = [&](const char* name) {
+        engine::TexturePtr frame = engine::RenderSystem::Current()->CaptureFrame();
+        ASSERT_NE(frame, nullptr);
+        const engine::Color32 paper = engine::Color32::From({0.99f, 0.95f, 0.86f, 1});
+        int window = 0, dark = 0, samples = 0;
+        for (int y = 0; y < frame->Height(); y += 3)
+            for (int x = 0; x < frame->Width(); x += 3, ++samples) {
+                const engine::Color32 c = frame->GetPixel(x, y);
+                window += std::abs(c.r - paper.r) < 12 && std::abs(c.g - paper.g) < 12 && std::abs(c.b - paper.b) < 12;
+                dark += c.r < 60 && c.g < 60 && c.b < 60;
+            }
+        EXPECT_GT(window, samples / 5) << name;  // the window in the middle
+        EXPECT_GT(dark, samples / 5) << name;    // the overlay over the scene around it
+        if (const char* dir = std::getenv("GLIMMER_SHOT_DIR")) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(frame->SavePng(std::string(dir) + "/" + name));
+        }
+    };
+    auto* pause = Sticker::PauseUIController::Open();
+    ASSERT_NE(pause, nullptr);
+    run.Seconds(1);
+    shoot("pause-popup.png");
+    Click(pause->buttonClose);
+    run.Seconds(1);
+    TickTo(0);
+    OpenFail();
+    run.Seconds(1);
+    shoot("fail-popup.png");
 }
 
 TEST(TimeLabels, EachScreenShowsMinutesAndSecondsItsOwnWay) {
