@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     Sticker::GameController::RegisterTypes();
+    Sticker::GameController::SetSortingLayers();
     // Headless runs are for tests and tools: they play nothing.
     std::unique_ptr<engine::AudioDevice> audio;
     if (opt.headless) audio = std::make_unique<engine::SilentAudioDevice>();

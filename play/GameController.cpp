@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/corvel/Stage.h"
 #include "foundation/corvel/StageErrors.h"
@@ -43,6 +44,10 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<Items::NestedBookCloseButton>(Items::NestedBookCloseButton::kTypeName);
     engine::TypeRegistry::Register<Items::StickerSlot>(Items::StickerSlot::kTypeName);
     engine::TypeRegistry::Register<Items::StickerPiece>(Items::StickerPiece::kTypeName);
+}
+
+void GameController::SetSortingLayers() {
+    engine::SortingLayer::SetLayers({SortingLayerDefault, SortingLayerNestedBook, SortingLayerStickerBoard, SortingLayerUI});
 }
 
 GameController* GameController::Instance() { return dynamic_cast<GameController*>(LevelSession::Instance()); }

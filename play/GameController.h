@@ -62,6 +62,8 @@ public:
     static GameController* Instance();
     // The level-play types that scene and page templates name.
     static void RegisterTypes();
+    // The board's sorting layers, first drawn first: "Default", "NestedBook", "StickerBoard", "UI".
+    static void SetSortingLayers();
 
     // Scene values.
     engine::Ref<Corvel::Stage> stage;

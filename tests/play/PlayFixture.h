@@ -54,6 +54,7 @@ protected:
         engine::RegisterAudioTypes();
         Corvel::RegisterTypes();
         Sticker::GameController::RegisterTypes();
+        Sticker::GameController::SetSortingLayers();
         Vemo::SecurePrefs::Init();
         Sticker::LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
         Sticker::LevelMode::Daily.AssignChapter(Kvt::Chapter::Load("Chapters/Daily"));
