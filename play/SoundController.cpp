@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "foundation/kvt/KvtController.h"
 #include "foundation/vemo/AudioManager.h"
+#include "foundation/vemo/SecurePrefs.h"
 
 namespace Sticker {
 
@@ -33,8 +34,9 @@ void SoundController::Play(const engine::AudioClipPtr& clip) {
 void SoundController::PlayJingle(const engine::AudioClipPtr& clip) {
     engine::AudioSource* source = audioSource.Get();
     if (!source || !clip) return;
+    // The effects setting, also before the game base has started.
     Kvt::KvtController* kvt = Kvt::KvtController::Instance();
-    source->SetMute(kvt && kvt->IsSFXMuted());
+    source->SetMute(kvt ? kvt->IsSFXMuted() : Vemo::SecurePrefs::GetBool(Kvt::KvtController::PrefsMuteSFX));
     source->PlayOneShot(clip);
     source->SetVolume(completeVolume);
 }
