@@ -7,6 +7,7 @@
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
 #include "app/Tuning.h"
+#include "app/meta/DailyChallengesController.h"
 #include "app/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -106,16 +107,6 @@ void GameController::UnpauseGame() {
     isTouchStickerInputEnabled = true;
 }
 
-void GameController::PauseInVideo() {
-    if (!Events::STARTGAMETIME().Empty()) Events::STARTGAMETIME().Invoke(false);
-    PauseGame();
-}
-
-void GameController::UnPauseInVideo() {
-    if (!Events::STARTGAMETIME().Empty()) Events::STARTGAMETIME().Invoke(true);
-    UnpauseGame();
-}
-
 void GameController::CloseNestedBook() {
     Items::Book* nested = currentNestedBook.Get();
     if (!nested) return;
@@ -139,7 +130,7 @@ engine::Routine GameController::StartLevel() {
     if (CurrentLevelMode == &LevelMode::Daily) {
         isAllowedToSave = false;
         SetupReverseGameMechanic();
-        UserData::SetHasOpenDailyChallenge(CurrentLevel, true);
+        UserData::SetHasOpenDailyChallenge(ProgressKeyLevel(), true);
     } else {
         SetupNormalGameMechanic();
     }
@@ -149,7 +140,7 @@ engine::Routine GameController::StartLevel() {
     onSimulationStarted.Invoke();
     SetupPreview();
     const std::string modeId = CurrentLevelMode ? CurrentLevelMode->id : std::string();
-    IsFirstTimePlayLevel = Kvt::Level::GetScore(modeId, CurrentLevel) <= 0;
+    IsFirstTimePlayLevel = Kvt::Level::GetScore(modeId, ProgressKeyLevel()) <= 0;
     if (CurrentLevelMode) NextLevelNumber = GetNextLevelNumber(*CurrentLevelMode, CurrentLevel);
     Tuning::GetInstance().InitGameOver = true;
 }
@@ -459,9 +450,16 @@ void GameController::SetupStickers() {
     if (!IsFinished) ChooseStartBatch();
 }
 
+std::int64_t GameController::ProgressKeyLevel() const {
+    if (CurrentLevelMode != &LevelMode::Daily) return CurrentLevel;
+    DailyChallengesController* daily = DailyChallengesController::Instance();
+    return daily ? daily->SelectedUnixDays() : CurrentLevel;
+}
+
 void GameController::SetupReverseStickers() {
-    hadProgress_ = UserData::HasLevelInfo(*CurrentLevelMode, CurrentLevel);
-    if (hadProgress_) levelInfo = UserData::LoadLevel(*CurrentLevelMode, CurrentLevel);
+    const std::int64_t key = ProgressKeyLevel();
+    hadProgress_ = UserData::HasLevelInfo(*CurrentLevelMode, key);
+    if (hadProgress_) levelInfo = UserData::LoadLevel(*CurrentLevelMode, key);
     const std::vector<int> peeled = hadProgress_ ? RestorableIndices(true) : std::vector<int>{};
     const std::set<int> peeledSet(peeled.begin(), peeled.end());
     const bool allPeeled = hadProgress_ && !book->stickerSets.empty() && peeled.size() >= book->stickerSets.size();

@@ -135,10 +135,10 @@ public:
     const std::vector<engine::Ref<engine::SpriteRenderer>>& BorderList() const { return borderList; }
     const engine::MaterialPtr& GetHighlightedMaterial() const;
 
-    void PauseGame();
-    void UnpauseGame();
-    void PauseInVideo();
-    void UnPauseInVideo();
+    // A flag, not a count; PauseInVideo and UnPauseInVideo (the base's) also stop and restart
+    // the countdown.
+    void PauseGame() override;
+    void UnpauseGame() override;
     void GameTipTime(int index) {}
     void GameOverTipTime() {}
     // Closes the open nested book (its animation comes with the nested books).
@@ -185,6 +185,8 @@ private:
     // Saved indices that name a sticker the player places, each once.
     std::vector<int> RestorableIndices(bool allowBuildStickers) const;
     void RestoreCamera(bool hadProgress);
+    // The number a level is stored under: the selected calendar day for Daily levels.
+    std::int64_t ProgressKeyLevel() const;
 
     bool isGamePaused = false;
     int builtItemCount_ = 0;

@@ -4,24 +4,26 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Object.h"
-#include "foundation/vemo/SceneSingleton.h"
+#include "app/LevelSession.h"
 
 namespace Sticker {
 
-class SoundController : public Vemo::SceneSingleton<SoundController> {
+class SoundController : public LevelSounds {
 public:
     static constexpr const char* kTypeName = "Sticker.SoundController";
+
+    static SoundController* Instance() { return dynamic_cast<SoundController*>(LevelSounds::Instance()); }
 
     engine::AudioClipPtr bgm, pickup, wrong, correct, complete, complete2x, resultConfetti, openChest, clock;
     float completeVolume = 0.6f;
 
     engine::AudioSource* Source() const { return audioSource.Get(); }
 
-    void RePlayMusic();
+    void RePlayMusic() override;
     void PlayPickupSFX() { Play(pickup); }
     void PlayWrongSFX() { Play(wrong); }
     void PlayCorrectSFX() { Play(correct); }
-    void PlayClockSFX() { Play(clock); }
+    void PlayClockSFX() override { Play(clock); }
     void PlayResultConfettiSFX() { Play(resultConfetti); }
     void PlayOpenChestSFX() { Play(openChest); }
     void PlayCompleteSFX() { PlayJingle(complete); }
