@@ -82,6 +82,7 @@ TEST_F(BoardItems, AnOpenNestedBookDisablesTheFilledCollidersOutsideIt) {
     gc.currentNestedBook = nested;
     gc.currentNestedBookStickerIndex = 3;
     nested->gameObject().SetActive(true);
+    app.Frames(1);  // its slots start and listen
     gc.onNestedBookOpened.Invoke(3);
     EXPECT_FALSE(colliderOf(0)->enabled());
     EXPECT_FALSE(colliderOf(3)->enabled());

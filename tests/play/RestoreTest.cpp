@@ -86,6 +86,7 @@ TEST_F(PlayRun, PeelMechanicStartsWithStickersOnThePicture) {
         {{0, 4}, 2, false, 4},
         {{0, 1, 2, 3, 4, 5}, 6, true, 0},
         {{0, 1, 2, 3, 4, 9}, 5, false, 1},  // 9 names no sticker
+        {{1, 1, 1, 1, 1, 1}, 1, false, 5},  // one sticker, saved six times
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
