@@ -90,21 +90,17 @@ void GameController::OnRemoved() {
 
 // ---- pause
 
-void GameController::PauseGame() {
-    // A flag, not a count: one resume undoes any number of pauses.
-    isGamePaused = true;
-    IsPauseHandGestureAndPowerUpRedirect = true;
-    if (IsTutorialRunning) return;
-    isStickerUIInputEnabled = false;
-    isTouchStickerInputEnabled = false;
-}
+void GameController::PauseGame() { SetPaused(true); }
+void GameController::UnpauseGame() { SetPaused(false); }
 
-void GameController::UnpauseGame() {
-    isGamePaused = false;
-    IsPauseHandGestureAndPowerUpRedirect = false;
+// Pausing and resuming in one place: a flag, not a count, so one resume undoes any number of
+// pauses; a running tutorial keeps the input as it set it.
+void GameController::SetPaused(bool paused) {
+    isGamePaused = paused;
+    IsPauseHandGestureAndPowerUpRedirect = paused;
     if (IsTutorialRunning) return;
-    isStickerUIInputEnabled = true;
-    isTouchStickerInputEnabled = true;
+    isStickerUIInputEnabled = !paused;
+    isTouchStickerInputEnabled = !paused;
 }
 
 void GameController::CloseNestedBook() {

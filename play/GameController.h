@@ -178,6 +178,7 @@ public:
 
 private:
     engine::Routine StartLevel();
+    void SetPaused(bool paused);
     // The level cannot be built: keep its progress and go back to the menu.
     void LeaveUnbuildable(const std::string& why);
     // The first slot batch that holds an empty slot.

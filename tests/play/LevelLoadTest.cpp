@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "PlayFixture.h"
+#include "app/Events.h"
 
 namespace play_test {
 namespace {
@@ -69,6 +70,33 @@ TEST_F(PlayRun, AMissingTemplateLeavesForTheMenuWithProgressUntouched) {
     EXPECT_TRUE(app.log().Contains("Items/Normal_2"));
     EXPECT_EQ(UserData::LoadLevel(LevelMode::Normal, 2).ToJson(), before);
     (void)gc;
+}
+
+TEST_F(PlayRun, PauseIsAFlagAndLeavesATutorialsInputAlone) {
+    Select(LevelMode::Normal, 1);
+    GameController& gc = LoadGame();
+    app.Frames(2);
+    std::vector<bool> countdown;
+    Sticker::Events::STARTGAMETIME().Add([&](bool on) { countdown.push_back(on); });
+    gc.PauseInVideo();
+    gc.PauseGame();
+    EXPECT_TRUE(gc.IsGamePaused());
+    EXPECT_FALSE(gc.isStickerUIInputEnabled || gc.isTouchStickerInputEnabled);
+    gc.UnPauseInVideo();
+    EXPECT_FALSE(gc.IsGamePaused());
+    EXPECT_TRUE(gc.isStickerUIInputEnabled && gc.isTouchStickerInputEnabled);
+    EXPECT_EQ(countdown, (std::vector<bool>{false, true}));
+
+    // The book tutorial set its own input: pausing and resuming leave it as it is.
+    gc.IsTutorialRunning = true;
+    gc.isStickerUIInputEnabled = false;
+    gc.isTouchStickerInputEnabled = true;
+    gc.PauseGame();
+    EXPECT_TRUE(gc.IsGamePaused() && gc.IsPauseHandGestureAndPowerUpRedirect);
+    EXPECT_TRUE(gc.isTouchStickerInputEnabled);
+    gc.UnpauseGame();
+    EXPECT_FALSE(gc.IsGamePaused() || gc.IsPauseHandGestureAndPowerUpRedirect);
+    EXPECT_FALSE(gc.isStickerUIInputEnabled);
 }
 
 TEST(NextLevel, FirstIncompleteAfterThenBefore) {
