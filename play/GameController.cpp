@@ -1,11 +1,13 @@
 #include "play/GameController.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "app/Events.h"
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
+#include "app/Glimmerfold_UserProfile.h"
 #include "app/Tuning.h"
 #include "app/meta/DailyChallengesController.h"
 #include "app/UserData.h"
@@ -21,6 +23,7 @@
 #include "foundation/corvel/Stage.h"
 #include "foundation/corvel/StageErrors.h"
 #include "foundation/kvt/Chapter.h"
+#include "foundation/kvt/KvtController.h"
 #include "foundation/kvt/Level.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
@@ -130,6 +133,7 @@ engine::Routine GameController::StartLevel() {
     } else {
         SetupNormalGameMechanic();
     }
+    TrackLevelStart();
 
     co_await engine::NextFrame();
     HasSimulationStarted = true;
@@ -138,6 +142,7 @@ engine::Routine GameController::StartLevel() {
     const std::string modeId = CurrentLevelMode ? CurrentLevelMode->id : std::string();
     IsFirstTimePlayLevel = Kvt::Level::GetScore(modeId, ProgressKeyLevel()) <= 0;
     if (CurrentLevelMode) NextLevelNumber = GetNextLevelNumber(*CurrentLevelMode, CurrentLevel);
+    ReportLevelStart();
     Tuning::GetInstance().InitGameOver = true;
 }
 
@@ -189,6 +194,31 @@ engine::Routine GameController::InitializeLevel() {
     co_await engine::Until(built);
     isInit = true;
     Metadata = CurrentLevelMode->LoadMetadata(static_cast<int>(CurrentLevel));
+}
+
+void GameController::TrackLevelStart() {
+    if (!Metadata || PlacedStickersCount >= MaxPlacedStickersCount || CurrentLevelMode != &LevelMode::Normal) return;
+    if (Kvt::KvtController* kvt = Kvt::KvtController::Instance()) kvt->TrackLevelStart(LevelAsInt(CurrentLevel), 1, 0);
+}
+
+int GameController::LevelAsInt(std::int64_t level) {
+    // Level numbers come from the settings: clamp before they meet 32-bit reports.
+    return static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void GameController::ReportLevelStart() {
+    if (!CurrentLevelMode) return;
+    std::string mode = CurrentLevelMode->id;
+    int level = LevelAsInt(CurrentLevel);
+    if (CurrentLevelMode == &LevelMode::Normal) {
+        mode = "normal";
+    } else if (CurrentLevelMode == &LevelMode::Daily) {
+        level = static_cast<int>(static_cast<unsigned>(DailyChallengesController::GetDateTime(ProgressKeyLevel()).day()));
+    }
+    TiravoSDK::DataAnalytics::Instance().GameStart(level, mode);
+    Glimmerfold_UserProfile& profile = Glimmerfold_UserProfile::GetInstance();
+    profile.SetLastGameLevelMode(mode);
+    profile.SetLastGameLevelIndex(level);
 }
 
 void GameController::LeaveUnbuildable(const std::string& why) {

@@ -179,6 +179,11 @@ public:
 private:
     engine::Routine StartLevel();
     void SetPaused(bool paused);
+    // Level-start tracking of a Normal level with stickers left, and the start's analytics and
+    // profile entries.
+    void TrackLevelStart();
+    void ReportLevelStart();
+    static int LevelAsInt(std::int64_t level);
     // The level cannot be built: keep its progress and go back to the menu.
     void LeaveUnbuildable(const std::string& why);
     // The first slot batch that holds an empty slot.

@@ -6,6 +6,7 @@
 
 #include "PlayFixture.h"
 #include "app/Events.h"
+#include "app/Glimmerfold_UserProfile.h"
 
 namespace play_test {
 namespace {
@@ -32,6 +33,8 @@ TEST_F(PlayRun, NormalOneSetsUpInTheFirstFrameAndStartsPlayInTheSecond) {
     EXPECT_TRUE(gc.IsFirstTimePlayLevel);
     ASSERT_NE(gc.Metadata, nullptr);
     EXPECT_EQ(gc.Metadata->levelNumber, 1);
+    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelMode(), "normal");
+    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelIndex(), 1);
 }
 
 TEST_F(PlayRun, ANormalLevelPastItsChapterBuildsTheWrappedRecordAndKeepsItsNumber) {
