@@ -33,8 +33,6 @@ TEST_F(PlayRun, NormalOneSetsUpInTheFirstFrameAndStartsPlayInTheSecond) {
     EXPECT_TRUE(gc.IsFirstTimePlayLevel);
     ASSERT_NE(gc.Metadata, nullptr);
     EXPECT_EQ(gc.Metadata->levelNumber, 1);
-    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelMode(), "normal");
-    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelIndex(), 1);
 }
 
 TEST_F(PlayRun, ANormalLevelPastItsChapterBuildsTheWrappedRecordAndKeepsItsNumber) {
@@ -46,6 +44,8 @@ TEST_F(PlayRun, ANormalLevelPastItsChapterBuildsTheWrappedRecordAndKeepsItsNumbe
     EXPECT_EQ(gc.Book()->gameObject().name(), "Normal_1");
     EXPECT_EQ(gc.CurrentLevel, 5);
     EXPECT_EQ(Kvt::Level::GetSelected(LevelMode::Normal.id), 5);
+    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelMode(), "normal");
+    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelIndex(), 5);
     EXPECT_TRUE(Tuning::GetInstance().InitGameOver);
 }
 
