@@ -44,7 +44,7 @@ void Save() {
 }
 
 void RePlayMusic() {
-    if (SoundController* sound = SoundController::Instance()) sound->RePlayMusic();
+    if (LevelSounds* sound = LevelSounds::Instance()) sound->RePlayMusic();
 }
 
 // Claims a reward under the store's purchase context.

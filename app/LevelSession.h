@@ -39,8 +39,9 @@ protected:
     virtual void UnpauseGame() {}
 };
 
-// The level scene's music and effects as the app sees them; the level-play layer fills it.
-class SoundController : public Vemo::SceneSingleton<SoundController> {
+// The level scene's music and effects as the app sees them; the level-play layer's
+// `SoundController` derives from it.
+class LevelSounds : public Vemo::SceneSingleton<LevelSounds> {
 public:
     // While the app's background music is on, stops and restarts it.
     virtual void RePlayMusic() = 0;

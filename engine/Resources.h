@@ -75,8 +75,13 @@ public:
     }
     template <typename T> void ReadRef(std::string_view key, Ref<T>& field) const {
         auto it = json_.find(key);
-        if (it == json_.end() || !it->is_string()) return;
-        std::string path = it->template get<std::string>();
+        if (it != json_.end()) ReadRefValue(*it, field);
+    }
+    // A path value found inside a field (a list entry, a member of a record). The Ref must stay
+    // where it is until the template is built.
+    template <typename T> void ReadRefValue(const nlohmann::ordered_json& value, Ref<T>& field) const {
+        if (!value.is_string()) return;
+        std::string path = value.template get<std::string>();
         Ref<T>* slot = &field;
         std::string origin(origin_);
         fixups_.push_back([slot, path, origin](GameObject& root) {

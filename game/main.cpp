@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/framework/HttpManager.h"
 #include "game/BuildParameter.h"
+#include "play/GameController.h"
 #include "sdk/SDKSettings.h"
 
 namespace {
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
 
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
+    Sticker::GameController::RegisterTypes();
+    Sticker::GameController::SetSortingLayers();
     // Headless runs are for tests and tools: they play nothing.
     std::unique_ptr<engine::AudioDevice> audio;
     if (opt.headless) audio = std::make_unique<engine::SilentAudioDevice>();

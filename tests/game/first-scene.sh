@@ -22,8 +22,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
-# The loading page of the 1242 x 2208 frame: the page, the book's spine at its left edge and the
-# progress bar (not the text, whose pixels depend on the font's rendering).
+# The loading page of the 1242 x 2208 frame: the page and the book's spine at its left edge (not
+# the text, whose pixels depend on the font's rendering; the progress bar is gone once the level
+# has reported ready).
 loading_page() {
   local label=$1 png=$2 x y r g b name R G B
   while read -r x y r g b name; do
@@ -33,7 +34,6 @@ loading_page() {
   done <<'SPOTS'
 621 300 252 242 219 page
 15 1100 199 158 115 spine
-621 1838 242 148 66 progress-bar
 SPOTS
 }
 

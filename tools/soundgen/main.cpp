@@ -61,6 +61,31 @@ std::vector<Sound> Sounds() {
     const double bass[] = {C4, A3, F3, G3};
     for (int i = 0; i < 4; ++i) bgm.notes.push_back({i * 0.5, 0.48, bass[i], bass[i], Wave::Sine, 0.3, 0.02, 0.2});
     s.push_back(std::move(bgm));
+    // Level play. A sticker is picked up from the tray: a short upward chirp.
+    s.push_back({"pickup", 11025, 0.1, {{0, 0.1, 700, 1100, Wave::Sine, 0.5, 0.003, 0.08}}});
+    // A wrong drop or peel: a low falling buzz.
+    s.push_back({"wrong", 11025, 0.22, {{0, 0.22, 260, 180, Wave::Square, 0.3, 0.005, 0.15}}});
+    // A correct placement: two bright notes.
+    s.push_back({"correct", 11025, 0.2,
+                 {{0.00, 0.1, E6, E6, Wave::Sine, 0.5, 0.002, 0.08}, {0.07, 0.13, G6, G6, Wave::Sine, 0.5, 0.002, 0.12}}});
+    // The page is complete: a rising major arpeggio.
+    s.push_back({"complete", 11025, 0.8,
+                 {{0.00, 0.25, C5, C5, Wave::Triangle, 0.5, 0.005, 0.2},
+                  {0.15, 0.25, E5, E5, Wave::Triangle, 0.5, 0.005, 0.2},
+                  {0.30, 0.25, G5, G5, Wave::Triangle, 0.5, 0.005, 0.2},
+                  {0.45, 0.35, C6, C6, Wave::Triangle, 0.55, 0.005, 0.3}}});
+    // A comic strip is complete: the arpeggio at twice the pace.
+    s.push_back({"complete2x", 11025, 0.45,
+                 {{0.00, 0.13, C5, C5, Wave::Triangle, 0.5, 0.004, 0.1},
+                  {0.08, 0.13, E5, E5, Wave::Triangle, 0.5, 0.004, 0.1},
+                  {0.16, 0.13, G5, G5, Wave::Triangle, 0.5, 0.004, 0.1},
+                  {0.24, 0.2, C6, C6, Wave::Triangle, 0.55, 0.004, 0.18}}});
+    // Confetti on the result screen: a bright noise burst with a sparkle.
+    s.push_back({"resultConfetti", 11025, 0.5,
+                 {{0, 0.3, 0, 0, Wave::Noise, 0.3, 0.002, 0.28}, {0.05, 0.4, C6, E6, Wave::Sine, 0.35, 0.01, 0.35}}});
+    // A chest or gift opens: a low thump and a rising shimmer.
+    s.push_back({"openChest", 11025, 0.6,
+                 {{0, 0.12, 140, 90, Wave::Sine, 0.6, 0.002, 0.1}, {0.1, 0.5, G5, C6, Wave::Triangle, 0.4, 0.02, 0.4}}});
     return s;
 }
 

@@ -1,0 +1,618 @@
+#include "play/GameController.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "app/Events.h"
+#include "app/LevelMode.h"
+#include "app/LoadingController.h"
+#include "app/Glimmerfold_UserProfile.h"
+#include "app/Tuning.h"
+#include "app/meta/DailyChallengesController.h"
+#include "app/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/TypeRegistry.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/corvel/Stage.h"
+#include "foundation/corvel/StageErrors.h"
+#include "foundation/kvt/Chapter.h"
+#include "foundation/kvt/KvtController.h"
+#include "foundation/kvt/Level.h"
+#include "play/SoundController.h"
+#include "play/items/Background.h"
+#include "play/items/Book.h"
+#include "play/items/NestedBookCloseButton.h"
+#include "play/items/StickerPiece.h"
+#include "play/items/StickerSlot.h"
+#include "sdk/DataAnalytics.h"
+#include "sdk/SDKEvent.h"
+
+namespace Sticker {
+
+using Items::Background;
+using Items::StickerPiece;
+using Items::StickerSlot;
+
+void GameController::RegisterTypes() {
+    engine::TypeRegistry::Register<GameController>(kTypeName);
+    engine::TypeRegistry::Register<SoundController>(SoundController::kTypeName);
+    engine::TypeRegistry::Register<Items::Book>(Items::Book::kTypeName);
+    engine::TypeRegistry::Register<Items::Background>(Items::Background::kTypeName);
+    engine::TypeRegistry::Register<Items::NestedBookCloseButton>(Items::NestedBookCloseButton::kTypeName);
+    engine::TypeRegistry::Register<Items::StickerSlot>(Items::StickerSlot::kTypeName);
+    engine::TypeRegistry::Register<Items::StickerPiece>(Items::StickerPiece::kTypeName);
+}
+
+void GameController::SetSortingLayers() {
+    engine::SortingLayer::SetLayers({SortingLayerDefault, SortingLayerNestedBook, SortingLayerStickerBoard, SortingLayerUI});
+}
+
+GameController* GameController::Instance() { return dynamic_cast<GameController*>(LevelSession::Instance()); }
+
+const engine::MaterialPtr& GameController::GetHighlightedMaterial() const {
+    if ((CurrentLevelMode == &LevelMode::Daily || CurrentLevelMode == &LevelMode::Hard) && highlighterDailyMaterial)
+        return highlighterDailyMaterial;
+    return highlighterMaterial;
+}
+
+// ---- creation and destruction
+
+void GameController::OnCreated() {
+    LevelSession::OnCreated();
+    NextLevelNumber = -1;
+    Events::GAMETIPTIME().Add([this](int index) { GameTipTime(index); }, this);
+    Events::OVERGAMETIPTIME().Add([this] { GameOverTipTime(); }, this);
+    TiravoSDK::SDKEvent::WeChatHide().Add([this] { PauseInVideo(); }, this);
+}
+
+void GameController::OnStarted() { StartRoutine(StartLevel()); }
+
+void GameController::OnRemoved() {
+    Events::GAMETIPTIME().RemoveAll(this);
+    Events::OVERGAMETIPTIME().RemoveAll(this);
+    TiravoSDK::SDKEvent::WeChatHide().RemoveAll(this);
+    // The nested-book events and the two custom ones keep their listeners: their owners leave
+    // with the scene themselves.
+    onSimulationStarted.Clear();
+    onFirstStickerInteractableClicked.Clear();
+    onStickerUIClicked.Clear();
+    onStickerUIReleased.Clear();
+    onStickerUIPlaced.Clear();
+    onPlacedStickersCountChanged.Clear();
+    onIncorrectPeel.Clear();
+    onRevived.Clear();
+    LevelSession::OnRemoved();
+}
+
+// ---- pause
+
+void GameController::PauseGame() { SetPaused(true); }
+void GameController::UnpauseGame() { SetPaused(false); }
+
+// Pausing and resuming in one place: a flag, not a count, so one resume undoes any number of
+// pauses; a running tutorial keeps the input as it set it.
+void GameController::SetPaused(bool paused) {
+    isGamePaused = paused;
+    IsPauseHandGestureAndPowerUpRedirect = paused;
+    if (IsTutorialRunning) return;
+    isStickerUIInputEnabled = !paused;
+    isTouchStickerInputEnabled = !paused;
+}
+
+void GameController::CloseNestedBook() {
+    Items::Book* nested = currentNestedBook.Get();
+    if (!nested) return;
+    onNestedBookClosed.Invoke(currentNestedBookStickerIndex);
+    nested->gameObject().SetActive(false);
+    currentNestedBook.Reset();
+}
+
+// ---- start and loading
+
+engine::Routine GameController::StartLevel() {
+    StartRoutine(InitializeLevel());
+    auto initialised = [this] { return isInit; };
+    co_await engine::Until(initialised);
+
+    InitializeGeneralGameMechanic();
+    if (!book) {
+        LeaveUnbuildable("no main page was built");
+        co_return;
+    }
+    if (CurrentLevelMode == &LevelMode::Daily) {
+        isAllowedToSave = false;
+        SetupReverseGameMechanic();
+        UserData::SetHasOpenDailyChallenge(ProgressKeyLevel(), true);
+    } else {
+        SetupNormalGameMechanic();
+    }
+    TrackLevelStart();
+
+    co_await engine::NextFrame();
+    HasSimulationStarted = true;
+    onSimulationStarted.Invoke();
+    SetupPreview();
+    const std::string modeId = CurrentLevelMode ? CurrentLevelMode->id : std::string();
+    IsFirstTimePlayLevel = Kvt::Level::GetScore(modeId, ProgressKeyLevel()) <= 0;
+    if (CurrentLevelMode) NextLevelNumber = GetNextLevelNumber(*CurrentLevelMode, CurrentLevel);
+    ReportLevelStart();
+    Tuning::GetInstance().InitGameOver = true;
+}
+
+engine::Routine GameController::InitializeLevel() {
+    if (AppController* app = AppController::Instance()) currentSpawnMode = app->GetSpawnMode();
+    if (AppController* app = AppController::Instance(); app && app->IsEditMode()) {
+        SetupLevelInEditor();
+        co_return;
+    }
+    const std::string& type = Kvt::Level::SelectedType();
+    CurrentLevelMode = LevelMode::FindById(type);
+    CurrentLevel = Kvt::Level::GetSelected(type);
+    if (!CurrentLevelMode) {
+        engine::Log::Error("GameController: no level mode \"" + type + "\"");
+        isInit = true;  // set-up finds no page and leaves
+        co_return;
+    }
+
+    // Only the stage record wraps: the level keeps its number for metadata, saving and analytics.
+    std::int64_t record = CurrentLevel;
+    Kvt::Chapter* chapter = CurrentLevelMode->Chapter();
+    std::int64_t count = chapter ? chapter->LevelCount() : 0;
+    if (CurrentLevelMode == &LevelMode::Normal && count > 0 && CurrentLevel > 0) record = ((CurrentLevel - 1) % count) + 1;
+
+    std::vector<unsigned char> bytes = chapter ? chapter->GetLevel(record) : std::vector<unsigned char>{};
+    Corvel::Stage* stageRoot = stage.Get();
+    if (bytes.empty() || !stageRoot) {
+        engine::Log::Error("GameController: level " + std::to_string(CurrentLevel) + " of " + type + " has no stage data");
+    } else {
+        // Each record is applied to its own item as it is read.
+        auto build = [this](const std::string& name, engine::Transform& parent) -> Corvel::Item* {
+            itemNames_.push_back(name);
+            ++builtItemCount_;  // a template found nowhere counts as done
+            const engine::GameObject* tmpl = engine::Resources::LoadTemplate(kItemsFolder + name);
+            if (!tmpl) {
+                engine::Log::Error("GameController: no template \"" + std::string(kItemsFolder) + name + "\"");
+                return nullptr;
+            }
+            engine::GameObject& made = engine::Instantiate(*tmpl, &parent, false);
+            return made.GetComponent<Corvel::Item>();
+        };
+        try {
+            stageRoot->Deserialize(bytes, build);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("GameController: stage data of the level is unreadable: ") + e.what());
+        }
+    }
+    auto built = [this] { return builtItemCount_ >= static_cast<int>(itemNames_.size()); };
+    co_await engine::Until(built);
+    isInit = true;
+    Metadata = CurrentLevelMode->LoadMetadata(static_cast<int>(CurrentLevel));
+}
+
+void GameController::TrackLevelStart() {
+    if (!Metadata || PlacedStickersCount >= MaxPlacedStickersCount || CurrentLevelMode != &LevelMode::Normal) return;
+    if (Kvt::KvtController* kvt = Kvt::KvtController::Instance()) kvt->TrackLevelStart(LevelAsInt(CurrentLevel), 1, 0);
+}
+
+int GameController::LevelAsInt(std::int64_t level) {
+    // Level numbers come from the settings: clamp before they meet 32-bit reports.
+    return static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void GameController::ReportLevelStart() {
+    if (!CurrentLevelMode) return;
+    std::string mode = CurrentLevelMode->id;
+    int level = LevelAsInt(CurrentLevel);
+    if (CurrentLevelMode == &LevelMode::Normal) {
+        mode = "normal";
+    } else if (CurrentLevelMode == &LevelMode::Daily) {
+        level = static_cast<int>(static_cast<unsigned>(DailyChallengesController::GetDateTime(ProgressKeyLevel()).day()));
+    }
+    TiravoSDK::DataAnalytics::Instance().GameStart(level, mode);
+    Glimmerfold_UserProfile& profile = Glimmerfold_UserProfile::GetInstance();
+    profile.SetLastGameLevelMode(mode);
+    profile.SetLastGameLevelIndex(level);
+}
+
+void GameController::LeaveUnbuildable(const std::string& why) {
+    engine::Log::Error("GameController: the level cannot be played (" + why + "); back to the menu");
+    // Its saved progress stays as it is.
+    isAllowedToSave = false;
+    isInit = true;
+    Tuning::GetInstance().InitGameOver = true;
+    if (LoadingController* loading = LoadingController::Instance()) {
+        engine::Ref<LoadingController> keep(loading);
+        auto pageOut = [keep] { return !keep || !keep->IsLoading(); };
+        // The page closes on its own once the level reports ready; the way back starts after it.
+        StartRoutine([](decltype(pageOut) done, engine::Ref<LoadingController> l) -> engine::Routine {
+            co_await engine::Until(done);
+            if (l) l->SceneTransition("Game", kLeaveScene, false, {});
+        }(pageOut, keep));
+        return;
+    }
+    engine::SceneManager::LoadSceneAsync(kLeaveScene, engine::LoadSceneMode::Single);
+}
+
+void GameController::SetupLevelInEditor() {
+    std::string name;
+    if (stage)
+        for (Items::Book* b : stage->gameObject().GetComponentsInChildren<Items::Book>(true))
+            if (b->bookData.isMainBook) {
+                name = b->gameObject().name();
+                break;
+            }
+    const LevelMode* mode = &LevelMode::Normal;
+    for (auto [prefix, m] : {std::pair{"Premium_", &LevelMode::Premium}, {"Collection_", &LevelMode::Collection},
+                             {"Daily_", &LevelMode::Daily}, {"Hard_", &LevelMode::Hard}, {"Vip_", &LevelMode::Vip}})
+        if (name.find(prefix) != std::string::npos) {
+            mode = m;
+            break;
+        }
+    CurrentLevelMode = mode;
+    CurrentLevel = 1;
+    Metadata = mode->LoadMetadata(1);
+    Kvt::Level::Select(mode->id, CurrentLevel);
+}
+
+// ---- board set-up
+
+void GameController::InitializeGeneralGameMechanic() {
+    SetupBook();
+    if (!book) return;
+    SetupCamera();
+    SetBackgroundBorder();
+}
+
+void GameController::SetupBook() {
+    if (!book && stage) {
+        bookList.clear();
+        for (Items::Book* b : stage->gameObject().GetComponentsInChildren<Items::Book>(true)) bookList.emplace_back(b);
+        for (auto& b : bookList)
+            if (b->bookData.isMainBook) {
+                b->Initialize();
+                mainBook = b;
+            }
+        if (mainBook)
+            for (auto& b : bookList)
+                if (!b->bookData.isMainBook) {
+                    b->Initialize();
+                    SetupNestedBook(*b);
+                }
+    }
+    book = mainBook;
+}
+
+void GameController::SetupNestedBook(Items::Book& nested) {
+    const int high = mainBook ? mainBook->content.highSortingOrder : 0;
+    nested.gameObject().SetActive(false);
+    auto backgrounds = nested.Backgrounds();
+    for (std::size_t i = 0; i < backgrounds.size(); ++i)
+        backgrounds[i]->SetSortingOrder(i == 0 ? high + 1 : backgrounds[i]->GetSortingOrder() + high + 1);
+    for (auto& set : nested.stickerSets) {
+        if (!set.stickerSlot) continue;
+        set.stickerSlot->SetBookParent(&nested);
+        if (engine::SpriteRenderer* r = set.stickerSlot->SpriteRenderer()) r->sortingOrder += high + 1;
+    }
+    for (auto& r : nested.nestedForeignStickers)
+        if (r) r->sortingOrder += high + 1;
+}
+
+void GameController::SetupCamera() {
+    if (hooks.setInitialCamera) hooks.setInitialCamera(Metadata.get());
+}
+
+void GameController::SetBackgroundBorder() {
+    Items::Book& page = *mainBook;
+    int high = page.content.highSortingOrder;
+    for (Background* b : page.Backgrounds()) high = std::max(high, b->GetSortingOrder());
+    page.content.highSortingOrder = high;
+
+    auto backgrounds = page.Backgrounds();
+    engine::SpriteRenderer* first = backgrounds.empty() ? nullptr : backgrounds.front()->Renderer();
+    if (!first || !first->sprite) {
+        engine::Log::Error("GameController: the main page has no picture to border");
+        return;
+    }
+    const float b = page.bookData.borderWidth > 0 ? page.bookData.borderWidth : kDefaultBorderWidth;
+    const engine::Rect r = first->bounds();
+    const float minX = r.x, maxX = r.x + r.width, minY = r.y, maxY = r.y + r.height;
+    struct Piece {
+        engine::SpriteRenderer* tmpl;
+        engine::Vector3 position;
+        engine::Vector2 size;
+        int order;
+    };
+    std::vector<Piece> pieces = {
+        {spriteBorderWhite.Get(), {0, maxY + b / 2, 0.5f}, {r.width + 2 * b, b}, high + 1},
+        {spriteBorderWhite.Get(), {0, minY - b / 2, 0.5f}, {r.width + 2 * b, b}, high + 1},
+        {spriteBorderWhite.Get(), {minX - b / 2, 0, 0.5f}, {b, r.height + 2 * b}, high + 1},
+        {spriteBorderWhite.Get(), {maxX + b / 2, 0, 0.5f}, {b, r.height + 2 * b}, high + 1},
+    };
+    if (page.content.comicStrips.empty())
+        pieces.push_back({spriteBorderBlack.Get(), {0, 0, 0.5f}, {r.width, r.height}, high + 2});
+    for (const Piece& p : pieces) {
+        if (!p.tmpl) continue;
+        engine::GameObject& made = engine::Instantiate(p.tmpl->gameObject(), &transform(), false);
+        made.SetActive(true);
+        made.transform().SetPosition(p.position);
+        auto* renderer = made.GetComponent<engine::SpriteRenderer>();
+        renderer->drawMode = engine::SpriteDrawMode::Sliced;
+        renderer->size = p.size;
+        renderer->sortingOrder = p.order;
+        borderList.emplace_back(renderer);
+    }
+}
+
+int GameController::GetNextLevelNumber(const LevelMode& levelMode, std::int64_t current) const {
+    if (&levelMode == &LevelMode::Daily) return -1;
+    Kvt::Chapter* chapter = levelMode.Chapter();
+    return NextIncompleteLevel(current, chapter ? chapter->LevelCount() : 0,
+                               [&levelMode](std::int64_t level) { return UserData::IsLevelCompleted(levelMode, level); });
+}
+
+int GameController::NextIncompleteLevel(std::int64_t current, std::int64_t count,
+                                        const std::function<bool(std::int64_t)>& isCompleted) {
+    // current comes from the settings: no arithmetic on it beyond the chapter's count.
+    if (current < count)
+        for (std::int64_t level = std::max<std::int64_t>(current, 0) + 1; level <= count; ++level)
+            if (!isCompleted(level)) return static_cast<int>(level);
+    for (std::int64_t level = 1; level < current && level <= count; ++level)
+        if (!isCompleted(level)) return static_cast<int>(level);
+    return -1;
+}
+
+void GameController::SetupPreview() {
+    if (PlacedStickersCount < MaxPlacedStickersCount) return;
+    isPreview = true;
+    auto backgrounds = book ? book->Backgrounds() : std::vector<Background*>{};
+    if (!backgrounds.empty()) backgrounds.front()->UpdateMaterial(1);
+}
+
+// ---- stickers and saved progress
+
+void GameController::SetupNormalGameMechanic() {
+    CurrentGameMechanicMode = GameMechanicMode::Normal;
+    SetupStickers();
+    SetupSecretGifts();
+    SetupBackground();
+}
+
+void GameController::SetupReverseGameMechanic() {
+    CurrentGameMechanicMode = GameMechanicMode::Reverse;
+    SetupReverseStickers();
+    SetupReverseBackground();
+}
+
+std::vector<int> GameController::RestorableIndices(bool allowBuildStickers) const {
+    std::vector<int> out;
+    std::set<int> seen;
+    const int count = static_cast<int>(book->stickerSets.size());
+    for (int i : levelInfo.placedStickers) {
+        if (i < 0 || i >= count || !seen.insert(i).second) continue;
+        if (!allowBuildStickers && book->stickerSets[static_cast<std::size_t>(i)].isBuildSticker) continue;
+        out.push_back(i);
+    }
+    if (out.size() != levelInfo.placedStickers.size())
+        engine::Log::Warning("GameController: saved progress names " +
+                             std::to_string(levelInfo.placedStickers.size() - out.size()) +
+                             " stickers outside the page, twice or built by the level; they are ignored");
+    return out;
+}
+
+void GameController::RestoreCamera(bool hadProgress) {
+    if (hooks.setCameraBoundary) hooks.setCameraBoundary(book->GetCollider());
+    if (hadProgress && hooks.loadCameraSettings) hooks.loadCameraSettings(levelInfo.camPosition, levelInfo.orthoSize);
+}
+
+void GameController::ChooseStartBatch() {
+    const int step = std::max(maxSpawnCount, 1);
+    for (std::size_t i = 0; i < stickerSlotsList.size(); ++i) {
+        if (static_cast<int>(i) % step == 0) startStickerIndex = static_cast<int>(i);
+        const auto& slot = stickerSlotsList[i];
+        if (!slot || !slot->IsFilled()) break;
+    }
+}
+
+void GameController::SetupStickers() {
+    const bool animationDisabled = UserData::IsStickerAnimationDisabled();
+    hadProgress_ = UserData::HasLevelInfo(*CurrentLevelMode, CurrentLevel);
+    if (hadProgress_) levelInfo = UserData::LoadLevel(*CurrentLevelMode, CurrentLevel);
+    const std::vector<int> restored = hadProgress_ ? RestorableIndices(false) : std::vector<int>{};
+    const std::set<int> restoredSet(restored.begin(), restored.end());
+
+    stickerSlotsList.clear();
+    buildStickersCount = 0;
+    for (std::size_t idx = 0; idx < book->stickerSets.size(); ++idx) {
+        const int i = static_cast<int>(idx);
+        auto& set = book->stickerSets[idx];
+        if (set.customStickerUI) set.customStickerUI->SetActive(false);
+        StickerSlot* slot = set.stickerSlot.Get();
+        stickerSlotsList.emplace_back(slot);
+        if (set.isBuildSticker) ++buildStickersCount;
+        if (!slot) {
+            engine::Log::Error("GameController: sticker " + std::to_string(i) + " has no slot");
+            continue;
+        }
+        slot->SetStickerIndex(i);
+        slot->SetSprites(set.outline, set.color);
+        if (!animationDisabled) slot->SetAnimationRig(set.customRig.Get());
+        for (auto& hidden : set.stickersToReveal)
+            if (hidden) hidden->HideSticker();
+        if (restoredSet.contains(i) || set.isBuildSticker) {
+            if (StickerPiece* piece = SpawnStickerPiece(i, false)) {
+                piece->transform().SetPosition(slot->transform().position());
+                SetStickerSlotToFilledDirectly(*piece, i);
+            }
+        }
+    }
+    // Nested books: the trigger's piece is reached only once its slot is filled.
+    for (std::size_t idx = 0; idx < book->stickerSets.size(); ++idx) {
+        auto& set = book->stickerSets[idx];
+        StickerSlot* slot = set.stickerSlot.Get();
+        if (!set.nestedBook || !slot) continue;
+        set.nestedBook->SetTriggerSticker(slot);
+        if (!slot->IsFilled() || !set.nestedBook->IsCompleted()) continue;
+        if (StickerPiece* piece = slot->GetStickerPiece()) {
+            if (set.final) piece->SetStickerPieceOnFilled(set.final);
+            piece->SetHasTransformedToFinalSprite(true);
+        }
+        slot->PlayAnimation();
+    }
+
+    MaxPlacedStickersCount = static_cast<int>(stickerSlotsList.size()) - buildStickersCount;
+    startStickerIndex = 0;
+    if (hadProgress_ && PlacedStickersCount > 0 && PlacedStickersCount >= MaxPlacedStickersCount) {
+        startStickerIndex = PlacedStickersCount;
+        IsFinished = true;
+    }
+    RestoreCamera(hadProgress_);
+    if (!IsFinished) ChooseStartBatch();
+}
+
+std::int64_t GameController::ProgressKeyLevel() const {
+    if (CurrentLevelMode != &LevelMode::Daily) return CurrentLevel;
+    DailyChallengesController* daily = DailyChallengesController::Instance();
+    return daily ? daily->SelectedUnixDays() : CurrentLevel;
+}
+
+void GameController::SetupReverseStickers() {
+    const std::int64_t key = ProgressKeyLevel();
+    hadProgress_ = UserData::HasLevelInfo(*CurrentLevelMode, key);
+    if (hadProgress_) levelInfo = UserData::LoadLevel(*CurrentLevelMode, key);
+    const std::vector<int> peeled = hadProgress_ ? RestorableIndices(true) : std::vector<int>{};
+    const std::set<int> peeledSet(peeled.begin(), peeled.end());
+    const bool allPeeled = hadProgress_ && !book->stickerSets.empty() && peeled.size() >= book->stickerSets.size();
+
+    stickerSlotsList.clear();
+    for (std::size_t idx = 0; idx < book->stickerSets.size(); ++idx) {
+        const int i = static_cast<int>(idx);
+        auto& set = book->stickerSets[idx];
+        if (set.customStickerUI) set.customStickerUI->SetActive(false);
+        StickerSlot* slot = set.stickerSlot.Get();
+        stickerSlotsList.emplace_back(slot);
+        if (!slot) {
+            engine::Log::Error("GameController: sticker " + std::to_string(i) + " has no slot");
+            continue;
+        }
+        slot->SetStickerIndex(i);
+        slot->SetSprites(set.outline, set.color);
+        if (allPeeled || peeledSet.contains(i)) {
+            if (set.collider) set.collider->SetEnabled(false);
+            if (engine::SpriteRenderer* r = slot->SpriteRenderer()) {
+                r->sprite = allPeeled ? set.color : r->sprite;
+                r->SetEnabled(allPeeled);
+            }
+            slot->FillStickerSlot();
+            placedStickersIndex.push_back(i);
+            ++PlacedStickersCount;
+        } else if (StickerPiece* piece = SpawnStickerPiece(i, false)) {
+            piece->transform().SetPosition(slot->transform().position());
+            SetStickerSlotToFilledDirectly(*piece, i);
+        }
+    }
+    MaxPlacedStickersCount = static_cast<int>(stickerSlotsList.size());
+    startStickerIndex = 0;
+    if (hadProgress_ && PlacedStickersCount > 0 && PlacedStickersCount >= MaxPlacedStickersCount) {
+        startStickerIndex = PlacedStickersCount;
+        IsFinished = true;
+    }
+    RestoreCamera(hadProgress_);
+    if (!IsFinished) ChooseStartBatch();
+}
+
+void GameController::SetupSecretGifts() {
+    if (!Metadata) return;
+    const int count = static_cast<int>(stickerSlotsList.size());
+    for (int g : Metadata->secretGifts) {
+        if (g < 1 || g > count || !stickerSlotsList[static_cast<std::size_t>(g - 1)]) {
+            engine::Log::Warning("GameController: secret gift " + std::to_string(g) + " names no sticker of the page; skipped");
+            continue;
+        }
+        stickerSlotsList[static_cast<std::size_t>(g - 1)]->SetHasSecretGift();
+    }
+}
+
+void GameController::SetupBackground() {
+    for (auto& b : bookList) {
+        if (!b) continue;
+        const bool completed = b->IsCompleted();
+        for (Background* bg : b->Backgrounds()) {
+            bg->Initialize(b->bookData.isMainBook);
+            if (completed) bg->UpdateMaterial(1);
+        }
+    }
+}
+
+void GameController::SetupReverseBackground() {
+    for (Background* bg : book->Backgrounds()) {
+        bg->Initialize(book->bookData.isMainBook);
+        if (engine::SpriteRenderer* r = bg->Renderer()) r->sprite = bg->SpriteFullColored();
+    }
+}
+
+StickerPiece* GameController::SpawnStickerPiece(int stickerIndex, bool withSound) {
+    if (!stickerPieceTemplate || !book || stickerIndex < 0 ||
+        static_cast<std::size_t>(stickerIndex) >= book->stickerSets.size())
+        return nullptr;
+    engine::GameObject& made = engine::Instantiate(*stickerPieceTemplate, &transform(), false);
+    made.SetActive(true);
+    auto* piece = made.GetComponent<StickerPiece>();
+    if (!piece) return nullptr;
+    piece->Initialize(book->stickerSets[static_cast<std::size_t>(stickerIndex)].outline, stickerIndex);
+    if (withSound)
+        if (SoundController* sound = SoundController::Instance()) sound->PlayPickupSFX();
+    return piece;
+}
+
+void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int stickerIndex) {
+    auto& set = book->stickerSets[static_cast<std::size_t>(stickerIndex)];
+    StickerSlot* slot = set.stickerSlot.Get();
+    if (!slot) return;
+    piece.transform().SetParent(&slot->transform(), true);
+    if (CurrentGameMechanicMode == GameMechanicMode::Reverse) {
+        piece.SetStickerPieceOnFilled(set.color);
+        return;
+    }
+    if (!set.isBuildSticker) {
+        placedStickersIndex.push_back(stickerIndex);
+        ++PlacedStickersCount;
+    }
+    slot->FillStickerSlot(piece);
+    for (auto& hidden : set.stickersToReveal)
+        if (hidden) hidden->RevealSticker();
+    piece.SetStickerPieceOnFilled(set.color);
+    if (!set.nestedBook) slot->PlayAnimation();
+}
+
+// ---- scene data
+
+void GameController::ReadFields(engine::FieldReader& fields) {
+    fields.ReadRef("stage", stage);
+    fields.ReadRef("stickerPieceTemplate", stickerPieceTemplate);
+    fields.ReadRef("nestedCloseButtonTemplate", nestedCloseButtonTemplate);
+    fields.ReadRef("nestedFrameTemplate", nestedFrameTemplate);
+    fields.ReadRef("nestedOverlayTemplate", nestedOverlayTemplate);
+    fields.ReadRef("spriteBorderBlack", spriteBorderBlack);
+    fields.ReadRef("spriteBorderWhite", spriteBorderWhite);
+    auto material = [&](const char* key, engine::MaterialPtr& out) {
+        std::string shader = fields.Get<std::string>(key, "");
+        if (!shader.empty()) out = std::make_shared<engine::Material>(shader);
+    };
+    material("highlighterMaterial", highlighterMaterial);
+    material("highlighterDailyMaterial", highlighterDailyMaterial);
+    int snap = static_cast<int>(snapMode);
+    fields.Read("snapMode", snap);
+    snapMode = snap == 0 ? SnapMode::Distance : SnapMode::Collision;
+    fields.Read("minimumSnapDistance", minimumSnapDistance);
+    fields.Read("compassYOffset", compassYOffset);
+    fields.Read("spriteBigSizeThreshold", spriteBigSizeThreshold);
+}
+
+}  // namespace Sticker

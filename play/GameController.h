@@ -1,0 +1,203 @@
+#pragma once
+// The controller of one level on the board of the "Game" scene: it builds the selected level's
+// page from its stage record, restores the saved progress and starts play a frame later. The
+// level's state lives here; the board items and effects are its views.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppController.h"
+#include "app/LevelInfo.h"
+#include "app/LevelMetadata.h"
+#include "app/LevelSession.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "foundation/corvel/Stage.h"
+#include "play/items/Book.h"
+
+namespace Sticker {
+
+class LevelMode;
+namespace Items {
+class Book;
+class StickerPiece;
+class StickerSlot;
+}  // namespace Items
+
+enum class GameMechanicMode { Normal = 0, Reverse = 1 };
+enum class SnapMode { Distance = 0, Collision = 1 };
+
+// Controllers of later steps (board camera, HUD, compass, marks) that the level calls when they
+// exist. Each fills its slot when it starts; a missing one is skipped.
+struct LevelHooks {
+    std::function<void(const LevelMetadata*)> setInitialCamera;
+    std::function<void(engine::Vector3 camPosition, float orthoSize)> loadCameraSettings;
+    std::function<void(engine::Collider2D*)> setCameraBoundary;
+};
+
+class GameController : public LevelSession {
+public:
+    static constexpr const char* kTypeName = "Sticker.GameController";
+    static constexpr float powerupCompassDuration = 15;
+    static constexpr float idleDuration = 7;
+    static constexpr float handGestureIdleDuration = 5;
+    static constexpr const char* StickerTag = "Sticker";
+    static constexpr const char* StickerDraggedTag = "StickerDragged";
+    static constexpr const char* SortingLayerStickerBoard = "StickerBoard";
+    static constexpr const char* SortingLayerUI = "UI";
+    static constexpr const char* SortingLayerNestedBook = "NestedBook";
+    static constexpr const char* SortingLayerDefault = "Default";
+    static constexpr float kDefaultBorderWidth = 8;
+    static constexpr const char* kItemsFolder = "Items/";
+    static constexpr const char* kLeaveScene = "Menu";
+
+    static GameController* Instance();
+    // The level-play types that scene and page templates name.
+    static void RegisterTypes();
+    // The board's sorting layers, first drawn first: "Default", "NestedBook", "StickerBoard", "UI".
+    static void SetSortingLayers();
+
+    // Scene values.
+    engine::Ref<Corvel::Stage> stage;
+    engine::Ref<engine::GameObject> stickerPieceTemplate;
+    engine::Ref<engine::GameObject> nestedCloseButtonTemplate;
+    engine::Ref<engine::GameObject> nestedFrameTemplate;
+    engine::Ref<engine::GameObject> nestedOverlayTemplate;
+    engine::Ref<engine::SpriteRenderer> spriteBorderBlack;
+    engine::Ref<engine::SpriteRenderer> spriteBorderWhite;
+    engine::MaterialPtr highlighterMaterial, highlighterDailyMaterial;
+    SnapMode snapMode = SnapMode::Collision;
+    float minimumSnapDistance = 0;
+    int maxSpawnCount = 3;
+    float compassYOffset = 0.3f;
+    float spriteBigSizeThreshold = 6.5f;
+
+    // Level state.
+    SpawnMode currentSpawnMode = SpawnMode::Normal;
+    engine::Ref<Items::Book> currentNestedBook;
+    engine::Ref<Items::Book> mainBook;
+    engine::Ref<Items::Book> book;
+    LevelInfo levelInfo;
+    std::vector<engine::Ref<Items::Book>> bookList;
+    std::vector<int> placedStickersIndex;
+    std::vector<engine::Ref<Items::StickerSlot>> stickerSlotsList;
+    std::vector<engine::Ref<engine::SpriteRenderer>> borderList;
+    int startStickerIndex = 0;
+    int currentNestedBookStickerIndex = 0;
+    int buildStickersCount = 0;
+    bool isPreview = false;
+    bool isStickerUIInputEnabled = true;
+    bool isTouchStickerInputEnabled = true;
+    bool IsPauseHandGestureAndPowerUpRedirect = false;
+    bool IsTutorialRunning = false;
+    bool IsNestedBookRevealing = false;
+
+    int PlacedStickersCount = 0;
+    int MaxPlacedStickersCount = 0;
+    bool HasSimulationStarted = false;
+    bool HasSimulationCompleted = false;
+    GameMechanicMode CurrentGameMechanicMode = GameMechanicMode::Normal;
+    bool IsFinished = false;
+    bool IsFirstTimePlayLevel = false;
+    int NextLevelNumber = -1;
+    std::shared_ptr<const LevelMetadata> Metadata;
+
+    engine::Event<int> onNestedBookOpened;
+    engine::Event<int> onNestedBookClosed;
+    engine::Event<> onFirstPlacedStickerInteractable;
+    engine::Event<> onFirstStickerInteractableClicked;
+    engine::Event<> onSimulationStarted;
+    engine::Event<> onStickerUIClicked;
+    engine::Event<> onStickerUIReleased;
+    engine::Event<> onStickerUIPlaced;
+    engine::Event<> onIncorrectPeel;
+    engine::Event<> onRevived;
+    engine::Event<int> onPlacedStickersCountChanged;
+    engine::Event<> onCustomNestedBookComplete;
+
+    // Filled by the controllers of later steps.
+    LevelHooks hooks;
+
+    bool IsGamePaused() const { return isGamePaused; }
+    bool IsRevive() const { return isRevive; }
+    bool IsInit() const { return isInit; }
+    Items::Book* Book() const { return book.Get(); }
+    Items::Book* MainBook() const { return mainBook.Get(); }
+    Items::Book* CurrentNestedBook() const { return currentNestedBook.Get(); }
+    const std::vector<engine::Ref<engine::SpriteRenderer>>& BorderList() const { return borderList; }
+    const engine::MaterialPtr& GetHighlightedMaterial() const;
+
+    // A flag, not a count; PauseInVideo and UnPauseInVideo (the base's) also stop and restart
+    // the countdown.
+    void PauseGame() override;
+    void UnpauseGame() override;
+    void GameTipTime(int index) {}
+    void GameOverTipTime() {}
+    // Closes the open nested book (its animation comes with the nested books).
+    void CloseNestedBook();
+
+    engine::Routine InitializeLevel();
+    void SetupLevelInEditor();
+    void InitializeGeneralGameMechanic();
+    void SetupBook();
+    void SetupNestedBook(Items::Book& nested);
+    void SetupCamera();
+    void SetBackgroundBorder();
+    void SetupPreview();
+    int GetNextLevelNumber(const LevelMode& levelMode, std::int64_t currentLevelNumber) const;
+    // The first level after current (up to count) that is not completed, else the first before
+    // it, else -1.
+    static int NextIncompleteLevel(std::int64_t current, std::int64_t count,
+                                   const std::function<bool(std::int64_t)>& isCompleted);
+
+    void SetupNormalGameMechanic();
+    void SetupReverseGameMechanic();
+    void SetupStickers();
+    void SetupReverseStickers();
+    void SetupSecretGifts();
+    void SetupBackground();
+    void SetupReverseBackground();
+
+    // A piece for the sticker, from the piece template, at the controller's place.
+    Items::StickerPiece* SpawnStickerPiece(int stickerIndex, bool withSound);
+    // Puts a restored (or build) sticker on its slot without sound, mark or event.
+    void SetStickerSlotToFilledDirectly(Items::StickerPiece& piece, int stickerIndex);
+
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnRemoved() override;
+    void ReadFields(engine::FieldReader& fields) override;
+
+private:
+    engine::Routine StartLevel();
+    void SetPaused(bool paused);
+    // Level-start tracking of a Normal level with stickers left, and the start's analytics and
+    // profile entries.
+    void TrackLevelStart();
+    void ReportLevelStart();
+    static int LevelAsInt(std::int64_t level);
+    // The level cannot be built: keep its progress and go back to the menu.
+    void LeaveUnbuildable(const std::string& why);
+    // The first slot batch that holds an empty slot.
+    void ChooseStartBatch();
+    // Saved indices that name a sticker the player places, each once.
+    std::vector<int> RestorableIndices(bool allowBuildStickers) const;
+    void RestoreCamera(bool hadProgress);
+    // The number a level is stored under: the selected calendar day for Daily levels.
+    std::int64_t ProgressKeyLevel() const;
+
+    bool isGamePaused = false;
+    int builtItemCount_ = 0;
+    std::vector<std::string> itemNames_;
+    bool hadProgress_ = false;
+};
+
+}  // namespace Sticker
