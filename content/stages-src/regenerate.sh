@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Writes the sample levels (content/resources/Levels/<type>/level_<n>.bytes) and their copies in
-# the fuzz corpus (tests/fuzz/corpus/<type>_level_<n>.bytes) from the descriptions in this folder.
+# Writes all generated content: the sample levels (content/resources/Levels/<type>/level_<n>.bytes)
+# and their copies in the fuzz corpus (tests/fuzz/corpus/<type>_level_<n>.bytes) from the
+# descriptions in this folder, their pages (book templates, sprites, card and collectible
+# pictures) from content/pages-src, and the sound clips (content/resources/Audio) from soundgen.
 #
-#   regenerate.sh [--check] [STAGETOOL]
+#   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN]]]
 #
-# With --check nothing is written; it fails when a committed file is not what its description
-# says. STAGETOOL defaults to the first stagetool found under build/.
+# With --check nothing is written; it fails when a committed file is not what its source says.
+# The tools default to the first stagetool, pagegen and soundgen found under build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -14,14 +16,35 @@ if [[ "${1:-}" == "--check" ]]; then
   check=(--check)
   shift
 fi
-tool="${1:-}"
-if [[ -z "$tool" ]]; then
-  tool="$(find "$root/build" -type f -name stagetool -perm -u+x 2>/dev/null | head -n 1)"
-fi
-if [[ -z "$tool" || ! -x "$tool" ]]; then
-  echo "regenerate.sh: no stagetool; build the stagetool target or pass its path" >&2
-  exit 2
-fi
+find_tool() {
+  local given="$1" name="$2"
+  if [[ -z "$given" ]]; then
+    given="$(find "$root/build" -type f -name "$name" -perm -u+x 2>/dev/null | head -n 1)"
+  fi
+  if [[ -z "$given" || ! -x "$given" ]]; then
+    echo "regenerate.sh: no $name; build the $name target or pass its path" >&2
+    exit 2
+  fi
+  echo "$given"
+}
+tool="$(find_tool "${1:-}" stagetool)"
+pagegen="$(find_tool "${2:-}" pagegen)"
+soundgen="$(find_tool "${3:-}" soundgen)"
 "$tool" build "${check[@]}" "$here" "$root/content/resources/Levels"
 "$tool" build "${check[@]}" --flat "$here" "$root/tests/fuzz/corpus"
 "$tool" build "${check[@]}" --flat "$root/tests/fuzz/seeds" "$root/tests/fuzz/corpus"
+"$pagegen" "${check[@]}" "$root/content/pages-src" "$root/content/resources"
+
+sounds="$(mktemp -d)"
+trap 'rm -rf "$sounds"' EXIT
+"$soundgen" "$sounds" >/dev/null
+stale=0
+for clip in "$sounds"/*.wav; do
+  target="$root/content/resources/Audio/$(basename "$clip")"
+  if [[ ${#check[@]} -gt 0 ]]; then
+    cmp -s "$clip" "$target" || { echo "regenerate.sh: differs from soundgen: $target" >&2; stale=1; }
+  else
+    cp "$clip" "$target"
+  fi
+done
+exit "$stale"

@@ -1,0 +1,66 @@
+// The generated pages as the game reads them: every sample level's stage names a template that
+// exists, whose pictures load, with one slot per sticker set and as many placeable stickers as
+// its metadata counts.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "engine/render/Sprite.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
+    testing_support::TestEngine t;
+    const char* modes[][2] = {{"Normals", "4"}, {"Premiums", "2"}, {"Collections", "1"},
+                              {"Dailies", "3"}, {"Hards", "2"},    {"Vips", "1"}};
+    int levels = 0;
+    for (auto [folder, count] : modes)
+        for (int n = 1; n <= std::stoi(count); ++n) {
+            std::string metaPath = std::string("Metadata/") + folder + "/level_" + std::to_string(n);
+            SCOPED_TRACE(metaPath);
+            auto metaText = engine::Resources::LoadText(metaPath);
+            ASSERT_TRUE(metaText);
+            auto meta = nlohmann::json::parse(*metaText);
+            std::string name = meta.at("title");
+            for (char& c : name)
+                if (c == ' ') c = '_';
+            auto text = engine::Resources::LoadText("Items/" + name);
+            ASSERT_TRUE(text) << "no template Items/" << name;
+            auto page = nlohmann::json::parse(*text);
+            const auto& book = page.at("components").at(0);
+            ASSERT_EQ(book.at("type"), "Sticker.Items.Book");
+            std::set<std::string> slots;
+            for (const auto& slot : page.at("children").at(1).at("children")) slots.insert("Slots/" + slot.at("name").get<std::string>());
+            int placeable = 0, builds = 0;
+            std::set<std::string> used;
+            for (const auto& set : book.at("stickerSets")) {
+                std::string slot = set.at("stickerSlot");
+                EXPECT_TRUE(slots.count(slot)) << slot;
+                EXPECT_TRUE(used.insert(slot).second) << slot << " twice";
+                (set.at("isBuildSticker").get<bool>() ? builds : placeable)++;
+                for (const char* look : {"white", "outline", "color"}) {
+                    auto sprite = engine::Sprite::Load(set.at(look).get<std::string>());
+                    ASSERT_TRUE(sprite) << set.at(look);
+                    EXPECT_GT(sprite->WorldSize().x, 0.5f);
+                    EXPECT_EQ(sprite->physicsShape.size(), 1u) << set.at(look);
+                }
+            }
+            EXPECT_EQ(placeable, meta.at("stickerCount").get<int>());
+            EXPECT_EQ(builds, 1);
+            const auto& background = page.at("children").at(0).at("components").at(1);
+            for (const char* key : {"spriteNone", "spriteFullColored"})
+                EXPECT_TRUE(engine::Sprite::Load(background.at(key).get<std::string>())) << key;
+            for (const char* thumb : {"thumbnailWhiteName", "thumbnailColoredName"})
+                EXPECT_TRUE(engine::Sprite::Load("cardUIs/" + meta.at(thumb).get<std::string>())) << thumb;
+            for (const auto& c : meta.at("collectibles")) EXPECT_TRUE(engine::Sprite::Load(c.get<std::string>())) << c;
+            ++levels;
+        }
+    EXPECT_EQ(levels, 13);
+}
+
+}  // namespace

@@ -1,0 +1,628 @@
+// pagegen: draws the sample levels' sticker pages and writes their book templates from the page
+// sources (content/pages-src). Every picture is a few flat shapes rasterised here and written as a
+// PNG with fixed zlib settings, so a run gives the same bytes every time.
+//
+//   pagegen [--check] SRC_DIR RESOURCES_DIR
+//
+// With --check nothing is written; it fails naming every file that differs, is missing, or lies in
+// a folder pagegen owns without being made by it.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+using Polygon = std::vector<Point>;
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+Color ParseColor(const std::string& hex) {
+    if (hex.size() != 7 || hex[0] != '#') throw std::runtime_error("colour must be #rrggbb: " + hex);
+    auto part = [&](int i) { return static_cast<std::uint8_t>(std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16)); };
+    return {part(0), part(1), part(2), 255};
+}
+
+Color Grey(Color c) {
+    // Light grey of the colour's brightness: the page before it is coloured in.
+    int luma = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+    auto v = static_cast<std::uint8_t>(150 + luma * 95 / 255);
+    return {v, v, v, c.a};
+}
+
+Color Darker(Color c, int percent) {
+    auto f = [&](std::uint8_t v) { return static_cast<std::uint8_t>(v * (100 - percent) / 100); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+// ---- shapes: outlines of about unit size around the origin, y up -------------------------------
+
+Polygon Ring(int n, double rx, double ry, double start = std::numbers::pi / 2) {
+    Polygon p;
+    for (int i = 0; i < n; ++i) {
+        double a = start + 2 * std::numbers::pi * i / n;
+        p.push_back({rx * std::cos(a), ry * std::sin(a)});
+    }
+    return p;
+}
+
+Polygon Star(int points, double inner) {
+    Polygon p;
+    for (int i = 0; i < points * 2; ++i) {
+        double a = std::numbers::pi / 2 + std::numbers::pi * i / points;
+        double r = i % 2 ? 0.5 * inner : 0.5;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+Polygon Heart() {
+    Polygon p;
+    for (int i = 0; i < 32; ++i) {
+        double t = 2 * std::numbers::pi * i / 32;
+        double x = 16 * std::pow(std::sin(t), 3);
+        double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        p.push_back({x / 34, y / 34 + 0.05});
+    }
+    return p;
+}
+
+Polygon Flower() {
+    Polygon p;
+    for (int i = 0; i < 40; ++i) {
+        double a = 2 * std::numbers::pi * i / 40;
+        double r = 0.3 + 0.2 * std::abs(std::cos(2.5 * a));
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+Polygon Moon() {
+    Polygon p;
+    for (int i = 0; i <= 12; ++i) {
+        double a = -std::numbers::pi / 2 + std::numbers::pi * i / 12;
+        p.push_back({0.5 * std::cos(a) - 0.1, 0.5 * std::sin(a)});
+    }
+    for (int i = 11; i >= 1; --i) {
+        double a = -std::numbers::pi / 2 + std::numbers::pi * i / 12;
+        p.push_back({0.3 * std::cos(a) - 0.1, 0.42 * std::sin(a)});
+    }
+    return p;
+}
+
+Polygon Shape(const std::string& name) {
+    if (name == "circle") return Ring(24, 0.5, 0.5);
+    if (name == "oval") return Ring(24, 0.5, 0.32);
+    if (name == "square") return {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
+    if (name == "bar") return {{-0.5, -0.2}, {0.5, -0.2}, {0.5, 0.2}, {-0.5, 0.2}};
+    if (name == "triangle") return {{-0.5, -0.43}, {0.5, -0.43}, {0, 0.43}};
+    if (name == "diamond") return {{0, -0.5}, {0.36, 0}, {0, 0.5}, {-0.36, 0}};
+    if (name == "house") return {{-0.4, -0.5}, {0.4, -0.5}, {0.4, 0.1}, {0.5, 0.1}, {0, 0.5}, {-0.5, 0.1}, {-0.4, 0.1}};
+    if (name == "star") return Star(5, 0.45);
+    if (name == "sun") return Star(12, 0.75);
+    if (name == "heart") return Heart();
+    if (name == "flower") return Flower();
+    if (name == "moon") return Moon();
+    if (name == "tree")
+        return {{-0.08, -0.5}, {0.08, -0.5}, {0.08, -0.2}, {0.4, -0.2}, {0.15, 0.1},
+                {0.3, 0.1},    {0, 0.5},     {-0.3, 0.1}, {-0.15, 0.1}, {-0.4, -0.2}, {-0.08, -0.2}};
+    if (name == "fish")
+        return {{-0.3, 0}, {-0.1, 0.22}, {0.2, 0.2}, {0.5, 0.02}, {0.2, -0.2}, {-0.1, -0.22}, {-0.3, 0},
+                {-0.5, 0.2}, {-0.45, 0}, {-0.5, -0.2}};
+    if (name == "boat") return {{-0.5, -0.1}, {0.5, -0.1}, {0.3, -0.4}, {-0.3, -0.4}};
+    if (name == "cloud") {
+        Polygon p;
+        const std::array<Point, 4> bumps{{{-0.28, -0.02}, {-0.05, 0.1}, {0.2, 0.04}, {0.32, -0.06}}};
+        const std::array<double, 4> radii{0.2, 0.26, 0.22, 0.16};
+        for (int i = 0; i < 48; ++i) {
+            double a = 2 * std::numbers::pi * i / 48;
+            double best = 0;
+            for (std::size_t b = 0; b < bumps.size(); ++b) {
+                // Farthest point of the bumps along this direction, seen from the centre.
+                double dx = std::cos(a), dy = std::sin(a);
+                double proj = bumps[b].x * dx + bumps[b].y * dy;
+                double perp2 = bumps[b].x * bumps[b].x + bumps[b].y * bumps[b].y - proj * proj;
+                if (perp2 < radii[b] * radii[b]) best = std::max(best, proj + std::sqrt(radii[b] * radii[b] - perp2));
+            }
+            p.push_back({best * std::cos(a), std::max(best * std::sin(a), -0.2)});
+        }
+        return p;
+    }
+    throw std::runtime_error("unknown shape: " + name);
+}
+
+// Shape scaled to a size (width, height in units), turned by degrees and moved to a place.
+Polygon Placed(const std::string& name, Point size, double degrees, Point at) {
+    Polygon p = Shape(name);
+    double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    for (auto& q : p) {
+        double x = q.x * size.x, y = q.y * size.y;
+        q = {at.x + x * c - y * s, at.y + x * s + y * c};
+    }
+    return p;
+}
+
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+Box Bounds(const Polygon& p) {
+    Box b{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (auto q : p) b = {std::min(b.minX, q.x), std::min(b.minY, q.y), std::max(b.maxX, q.x), std::max(b.maxY, q.y)};
+    return b;
+}
+
+bool Inside(const Polygon& p, Point q) {
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
+    return in;
+}
+
+double EdgeDistance(const Polygon& p, Point q) {
+    double best = 1e9;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        double dx = p[i].x - p[j].x, dy = p[i].y - p[j].y;
+        double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? std::clamp(((q.x - p[j].x) * dx + (q.y - p[j].y) * dy) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(q.x - p[j].x - t * dx, q.y - p[j].y - t * dy));
+    }
+    return best;
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+// An RGBA picture; pixel (0, 0) is the top-left one. A world point maps to it through origin (the
+// world point of the bottom-left corner) and pixels per unit.
+struct Image {
+    int width, height;
+    Point origin;
+    double ppu;
+    std::vector<Color> pixels;
+
+    Image(int w, int h, Point o, double p, Color fill = {0, 0, 0, 0}) : width(w), height(h), origin(o), ppu(p), pixels(std::size_t(w) * h, fill) {}
+
+    Point World(double px, double py) const { return {origin.x + px / ppu, origin.y + (height - py) / ppu}; }
+
+    void Blend(int x, int y, Color c, double coverage) {
+        Color& d = pixels[std::size_t(y) * width + x];
+        double a = c.a / 255.0 * coverage, da = d.a / 255.0;
+        double oa = a + da * (1 - a);
+        if (oa <= 0) return;
+        auto mix = [&](std::uint8_t s, std::uint8_t t) { return static_cast<std::uint8_t>(std::lround((s * a + t * da * (1 - a)) / oa)); };
+        d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<std::uint8_t>(std::lround(oa * 255))};
+    }
+
+    // Fills the shape (lineWidth 0) or strokes its edge lineWidth units wide, 4 x 4 samples a pixel.
+    void Draw(const Polygon& p, Color c, double lineWidth = 0) {
+        Box b = Bounds(p);
+        double pad = lineWidth;
+        int x0 = std::max(0, int(std::floor((b.minX - pad - origin.x) * ppu)));
+        int x1 = std::min(width - 1, int(std::ceil((b.maxX + pad - origin.x) * ppu)));
+        int y0 = std::max(0, int(std::floor(height - (b.maxY + pad - origin.y) * ppu)));
+        int y1 = std::min(height - 1, int(std::ceil(height - (b.minY - pad - origin.y) * ppu)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                // Only pixels near an edge need the samples.
+                Point centre = World(x + 0.5, y + 0.5);
+                double d = EdgeDistance(p, centre), near = 0.75 / ppu;
+                if (lineWidth > 0 ? std::abs(d - lineWidth / 2) > near : d > near) {
+                    if (lineWidth > 0 ? d < lineWidth / 2 : Inside(p, centre)) Blend(x, y, c, 1);
+                    continue;
+                }
+                int hits = 0;
+                for (int s = 0; s < 16; ++s) {
+                    Point q = World(x + (s % 4 + 0.5) / 4, y + (s / 4 + 0.5) / 4);
+                    hits += lineWidth > 0 ? EdgeDistance(p, q) <= lineWidth / 2 : Inside(p, q);
+                }
+                if (hits) Blend(x, y, c, hits / 16.0);
+            }
+    }
+};
+
+std::uint32_t Crc(const Bytes& data, std::size_t from) {
+    return static_cast<std::uint32_t>(crc32(0, data.data() + from, static_cast<uInt>(data.size() - from)));
+}
+
+void Put32(Bytes& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+
+// PNG of the picture: indexed when it has at most 256 colours (flat shapes nearly always do),
+// else RGB when it is opaque and RGBA when not; each row filtered by "Up".
+Bytes EncodePng(const Image& img) {
+    std::map<std::uint32_t, int> index;
+    Bytes palette, alpha;
+    for (Color c : img.pixels) {
+        std::uint32_t key = std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+        if (index.count(key)) continue;
+        if (index.size() == 256) break;
+        index.emplace(key, int(index.size()));
+        palette.insert(palette.end(), {c.r, c.g, c.b});
+        alpha.push_back(c.a);
+    }
+    bool indexed = index.size() <= 256 && palette.size() / 3 == index.size();
+    for (Color c : img.pixels)
+        if (!index.count(std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a)) indexed = false;
+    bool opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](Color c) { return c.a == 255; });
+    int channels = indexed ? 1 : opaque ? 3 : 4;
+    Bytes raw;
+    std::size_t stride = std::size_t(img.width) * channels;
+    std::vector<unsigned char> prev(stride, 0), row(stride);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            Color c = img.pixels[std::size_t(y) * img.width + x];
+            if (indexed) {
+                row[std::size_t(x)] = static_cast<unsigned char>(
+                    index[std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a]);
+                continue;
+            }
+            unsigned char px[4] = {c.r, c.g, c.b, c.a};
+            std::copy(px, px + channels, row.begin() + std::ptrdiff_t(x) * channels);
+        }
+        raw.push_back(indexed ? 0 : 2);
+        for (std::size_t i = 0; i < stride; ++i) raw.push_back(static_cast<unsigned char>(indexed ? row[i] : row[i] - prev[i]));
+        prev = row;
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+        throw std::runtime_error("zlib failed");
+    packed.resize(packedSize);
+
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const Bytes& data) {
+        Put32(out, static_cast<std::uint32_t>(data.size()));
+        std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        Put32(out, Crc(out, start));
+    };
+    Bytes header;
+    Put32(header, static_cast<std::uint32_t>(img.width));
+    Put32(header, static_cast<std::uint32_t>(img.height));
+    header.insert(header.end(), {8, static_cast<unsigned char>(indexed ? 3 : opaque ? 2 : 6), 0, 0, 0});
+    chunk("IHDR", header);
+    if (indexed) {
+        chunk("PLTE", palette);
+        if (!opaque) chunk("tRNS", alpha);
+    }
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// Objects one member a line; arrays of numbers (points, paths) on one line.
+void Write(const Json& j, int depth, std::string& out) {
+    auto flat = [](const Json& a) {
+        return a.is_array() && std::all_of(a.begin(), a.end(), [](const Json& e) {
+                   return e.is_number() || (e.is_array() && std::all_of(e.begin(), e.end(), [](const Json& f) { return f.is_number() || f.is_array(); }));
+               });
+    };
+    std::string pad(std::size_t(depth) + 1, ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{";
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            out += (it == j.begin() ? "\n" : ",\n") + pad + Json(it.key()).dump() + ": ";
+            Write(it.value(), depth + 1, out);
+        }
+        out += "\n" + pad.substr(1) + "}";
+    } else if (j.is_array() && !j.empty() && !flat(j)) {
+        out += "[";
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            out += (i ? ",\n" : "\n") + pad;
+            Write(j[i], depth + 1, out);
+        }
+        out += "\n" + pad.substr(1) + "]";
+    } else {
+        out += j.dump();
+    }
+}
+
+Bytes Text(const Json& j) {
+    std::string s;
+    Write(j, 0, s);
+    s += "\n";
+    return Bytes(s.begin(), s.end());
+}
+
+// ---- pages -----------------------------------------------------------------------------------
+
+constexpr double kPagePpu = 24;     // background pictures
+constexpr double kStickerPpu = 36;  // sticker sprites
+constexpr double kCardPpu = 12;     // card pictures
+constexpr double kStickerMargin = 0.08;
+const Color kPaper{250, 246, 236, 255};
+const Color kInk{70, 64, 60, 255};
+
+struct Output {
+    std::map<fs::path, Bytes> files;
+    std::set<fs::path> ownedFolders;  // every file in them must be one of ours
+};
+
+Point ReadPoint(const Json& j) { return {j.at(0).get<double>(), j.at(1).get<double>()}; }
+
+Point ReadSize(const Json& j) { return j.is_array() ? ReadPoint(j) : Point{j.get<double>(), j.get<double>()}; }
+
+Json PathJson(const Polygon& p, Point offset, double scale) {
+    Json path = Json::array();
+    for (auto q : p) {
+        // Rounded so the text stays short and the same on every platform.
+        auto r = [](double v) { return std::round(v * 1000) / 1000; };
+        path.push_back({r((q.x - offset.x) * scale), r((q.y - offset.y) * scale)});
+    }
+    return path;
+}
+
+struct Scenery {
+    Polygon shape;
+    Color color;
+};
+
+std::vector<Scenery> ReadScenery(const Json& page) {
+    std::vector<Scenery> out;
+    for (const auto& s : page.value("scenery", Json::array()))
+        out.push_back({Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), ReadPoint(s.at("at"))),
+                       ParseColor(s.at("color"))});
+    return out;
+}
+
+// The page picture: paper, the scenery, a thin frame; grey or in colour.
+Image DrawPage(Point size, const std::vector<Scenery>& scenery, bool colored, double ppu) {
+    Image img(int(std::lround(size.x * ppu)), int(std::lround(size.y * ppu)), {-size.x / 2, -size.y / 2}, ppu,
+              colored ? kPaper : Grey(kPaper));
+    for (const auto& s : scenery) img.Draw(s.shape, colored ? s.color : Grey(s.color));
+    Polygon frame{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+    img.Draw(frame, colored ? Darker(kPaper, 30) : Grey(Darker(kPaper, 30)), 0.12);
+    return img;
+}
+
+struct StickerArt {
+    Polygon local;  // around the sticker's centre
+    Color color;
+};
+
+enum class Look { Outline, Color, White };
+
+Image DrawSticker(const StickerArt& s, Look look, double ppu) {
+    Box b = Bounds(s.local);
+    double m = kStickerMargin;
+    Image img(int(std::ceil((b.maxX - b.minX + 2 * m) * ppu)), int(std::ceil((b.maxY - b.minY + 2 * m) * ppu)),
+              {b.minX - m, b.minY - m}, ppu);
+    switch (look) {
+        case Look::Outline:
+            img.Draw(s.local, {255, 255, 255, 90});
+            img.Draw(s.local, kInk, 0.07);
+            break;
+        case Look::Color:
+            img.Draw(s.local, s.color);
+            img.Draw(s.local, Darker(s.color, 35), 0.06);
+            break;
+        case Look::White:
+            img.Draw(s.local, {255, 255, 255, 255});
+            img.Draw(s.local, {205, 205, 205, 255}, 0.05);
+            break;
+    }
+    return img;
+}
+
+// The sprite settings: centred on the shape's origin, its outline as the physics shape (pixels from
+// the bottom-left corner).
+Json SpriteSettings(const StickerArt& s, const Image& img) {
+    Point pivot{-img.origin.x * img.ppu / img.width, -img.origin.y * img.ppu / img.height};
+    auto r = [](double v) { return std::round(v * 10000) / 10000; };
+    Json j;
+    j["pivot"] = {r(pivot.x), r(pivot.y)};
+    j["pixelsPerUnit"] = img.ppu;
+    j["physicsShape"] = Json::array({PathJson(s.local, img.origin, img.ppu)});
+    return j;
+}
+
+Json Component(const char* type) { return Json{{"type", type}}; }
+
+void BuildPage(const fs::path& source, const fs::path& resources, Output& out) {
+    std::ifstream in(source);
+    Json page = Json::parse(in);
+    std::string metadataPath = page.at("metadata");
+    std::ifstream metaIn(resources / (metadataPath + ".json"));
+    if (!metaIn) throw std::runtime_error("no metadata " + metadataPath);
+    Json meta = Json::parse(metaIn);
+    std::string title = meta.at("title");
+    std::string name = title;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    Point size = ReadPoint(page.at("size"));
+    auto scenery = ReadScenery(page);
+    std::string art = "Pages/" + name + "/";
+
+    out.ownedFolders.insert(resources / "Pages" / name);
+    out.files[resources / (art + "background_grey.png")] = EncodePng(DrawPage(size, scenery, false, kPagePpu));
+    out.files[resources / (art + "background_color.png")] = EncodePng(DrawPage(size, scenery, true, kPagePpu));
+
+    // The card pictures: the page small, empty and finished.
+    const auto& stickers = page.at("stickers");
+    std::vector<Scenery> finished = scenery;
+    for (const auto& s : stickers)
+        finished.push_back({Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), ReadPoint(s.at("at"))),
+                            ParseColor(s.at("color"))});
+    Image empty = DrawPage(size, scenery, false, kCardPpu);
+    for (std::size_t i = scenery.size(); i < finished.size(); ++i) empty.Draw(finished[i].shape, kInk, 0.12);
+    out.files[resources / ("cardUIs/" + meta.at("thumbnailWhiteName").get<std::string>() + ".png")] = EncodePng(empty);
+    out.files[resources / ("cardUIs/" + meta.at("thumbnailColoredName").get<std::string>() + ".png")] =
+        EncodePng(DrawPage(size, finished, true, kCardPpu));
+
+    // Every slot must lie on the page and apart from the others, or a piece could never reach it
+    // (or would snap to two).
+    std::vector<Box> placed;
+    for (std::size_t i = scenery.size(); i < finished.size(); ++i) {
+        Box b = Bounds(finished[i].shape);
+        std::string which = source.filename().string() + ": sticker " + std::to_string(i - scenery.size());
+        if (b.minX < -size.x / 2 || b.maxX > size.x / 2 || b.minY < -size.y / 2 || b.maxY > size.y / 2)
+            throw std::runtime_error(which + " leaves the page");
+        for (std::size_t k = 0; k < placed.size(); ++k)
+            if (b.minX < placed[k].maxX && placed[k].minX < b.maxX && b.minY < placed[k].maxY && placed[k].minY < b.maxY)
+                throw std::runtime_error(which + " overlaps sticker " + std::to_string(k));
+        placed.push_back(b);
+    }
+
+    Json sets = Json::array(), slots = Json::array();
+    int counted = 0, builds = 0;
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        const auto& s = stickers[i];
+        Point at = ReadPoint(s.at("at"));
+        StickerArt sticker{Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), {0, 0}), ParseColor(s.at("color"))};
+        std::string base = art + "sticker_" + std::to_string(i);
+        std::map<std::string, std::string> sprites;
+        for (auto [look, suffix] : {std::pair{Look::Outline, "_outline"}, {Look::Color, "_color"}, {Look::White, "_white"}}) {
+            Image img = DrawSticker(sticker, look, kStickerPpu);
+            out.files[resources / (base + suffix + ".png")] = EncodePng(img);
+            out.files[resources / (base + suffix + ".sprite.json")] = Text(SpriteSettings(sticker, img));
+            sprites[suffix] = base + suffix;
+        }
+        bool build = s.value("build", false);
+        (build ? builds : counted)++;
+        std::string slot = "Slots/Slot_" + std::to_string(i);
+        Json set{{"stickerSlot", slot},
+                 {"collider", slot},
+                 {"white", sprites["_white"]},
+                 {"outline", sprites["_outline"]},
+                 {"color", sprites["_color"]},
+                 {"isBuildSticker", build},
+                 {"stickersToReveal", Json::array()}};
+        for (const auto& r : s.value("reveals", Json::array())) set["stickersToReveal"].push_back("Slots/Slot_" + std::to_string(r.get<int>()));
+        sets.push_back(set);
+
+        Json trigger = Component("PolygonCollider2D");
+        trigger["isTrigger"] = true;
+        trigger["paths"] = Json::array({PathJson(sticker.local, {0, 0}, 1)});
+        Json slotComponent = Component("Sticker.Items.StickerSlot");
+        slotComponent["section"] = "";
+        slotComponent["arrowXOffset"] = 0;
+        slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
+        Json renderer = Component("SpriteRenderer");
+        renderer["sortingOrder"] = 3;
+        slots.push_back({{"name", "Slot_" + std::to_string(i)},
+                         {"position", {at.x, at.y, 0}},
+                         {"components", Json::array({renderer, trigger, slotComponent})}});
+    }
+    if (counted != meta.at("stickerCount").get<int>())
+        throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
+                                 std::to_string(meta.at("stickerCount").get<int>()));
+    if (builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
+
+    Json book = Component("Sticker.Items.Book");
+    book["id"] = "";
+    book["bookData"] = {{"borderWidth", page.value("borderWidth", 0.3)}, {"isMainBook", true}};
+    book["content"] = {{"highSortingOrder", 2}, {"comicStrips", Json::array()}};
+    book["stickerSets"] = sets;
+    book["backgrounds"] = Json::array({"Background"});
+    Json boundary = Component("PolygonCollider2D");
+    Polygon rect{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+    boundary["paths"] = Json::array({PathJson(rect, {0, 0}, 1)});
+    Json bgRenderer = Component("SpriteRenderer");
+    bgRenderer["sortingOrder"] = 0;
+    Json background = Component("Sticker.Items.Background");
+    background["spriteNone"] = art + "background_grey";
+    background["spriteFullColored"] = art + "background_color";
+    Json tmpl{{"name", name},
+              {"components", Json::array({book, boundary})},
+              {"children", Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
+                                        Json{{"name", "Slots"}, {"children", slots}}})}};
+    out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);
+    out.ownedFolders.insert(resources / "Items");
+}
+
+void BuildCollectibles(const fs::path& source, const fs::path& resources, Output& out) {
+    std::ifstream in(source);
+    Json list = Json::parse(in);
+    for (const auto& c : list.at("collectibles")) {
+        StickerArt art{Placed(c.at("shape"), ReadSize(c.at("size")), c.value("rotation", 0.0), {0, 0}), ParseColor(c.at("color"))};
+        out.files[resources / ("Collectibles/" + c.at("name").get<std::string>() + ".png")] =
+            EncodePng(DrawSticker(art, Look::Color, kStickerPpu));
+    }
+    out.ownedFolders.insert(resources / "Collectibles");
+    out.ownedFolders.insert(resources / "cardUIs");
+}
+
+std::optional<Bytes> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = argc > 1 && std::string(argv[1]) == "--check";
+    int first = check ? 2 : 1;
+    if (argc - first != 2) {
+        std::cerr << "usage: pagegen [--check] SRC_DIR RESOURCES_DIR\n";
+        return 2;
+    }
+    fs::path src = argv[first], resources = argv[first + 1];
+    Output out;
+    resources = resources.lexically_normal();
+    try {
+        std::vector<fs::path> pages;
+        for (const auto& e : fs::directory_iterator(src))
+            if (e.path().extension() == ".json" && e.path().filename() != "collectibles.json") pages.push_back(e.path());
+        std::sort(pages.begin(), pages.end());
+        for (const auto& p : pages) BuildPage(p, resources, out);
+        BuildCollectibles(src / "collectibles.json", resources, out);
+    } catch (const std::exception& e) {
+        std::cerr << "pagegen: " << e.what() << "\n";
+        return 1;
+    }
+
+    int bad = 0;
+    for (const auto& folder : out.ownedFolders) {
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && !out.files.count(e.path().lexically_normal())) {
+                if (check) {
+                    std::cerr << "pagegen: not made from the sources: " << e.path().string() << "\n";
+                    ++bad;
+                } else {
+                    fs::remove(e.path());
+                }
+            }
+    }
+    for (const auto& [path, bytes] : out.files) {
+        auto old = ReadFile(path);
+        if (old && *old == bytes) continue;
+        if (check) {
+            std::cerr << "pagegen: " << (old ? "differs from its source: " : "missing: ") << path.string() << "\n";
+            ++bad;
+            continue;
+        }
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    if (check && bad) {
+        std::cerr << "pagegen: " << bad << " files are stale; run content/stages-src/regenerate.sh\n";
+        return 1;
+    }
+    return 0;
+}
