@@ -166,7 +166,7 @@ void GameTime::Tick() {
     const Tuning& tuning = Tuning::GetInstance();
     if (_CurrentGameTime <= tuning.GameTimeClockSoundTime) {
         Events::GAMETIMEACTION().Invoke(true);
-        if (SoundController* sound = SoundController::Instance()) sound->PlayClockSFX();
+        if (LevelSounds* sound = LevelSounds::Instance()) sound->PlayClockSFX();
     } else {
         Events::GAMETIMEACTION().Invoke(false);
     }

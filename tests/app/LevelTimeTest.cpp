@@ -24,7 +24,7 @@ using Sticker::Glimmerfold_GameTime;
 using Sticker::LevelMode;
 using Sticker::UserData;
 
-struct ClockSound : Sticker::SoundController {
+struct ClockSound : Sticker::LevelSounds {
     int clocks = 0;
     void RePlayMusic() override {}
     void PlayClockSFX() override { ++clocks; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the game boots through the SDK, the stores and the preloader and loads "Game" on
 # the first session and "Menu" on the next, with the development server and without it. The first
-# session's screenshot must show the loading page, and after each online run the server must have
+# session's screenshot must show Normal level 1's grey page on the board, and after each online run the server must have
 # received the login, the time and archive uploads holding what the game wrote. Online, the
 # background check downloads the video-unlockable Normal level 5 from the content folder.
 # Usage: first-scene.sh GLIMMERFOLD DEVSERVER SCENE_PROBE
@@ -22,18 +22,18 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
-# The loading page of the 1242 x 2208 frame: the page and the book's spine at its left edge (not
-# the text, whose pixels depend on the font's rendering; the progress bar is gone once the level
-# has reported ready).
-loading_page() {
+# The board of the 1242 x 2208 frame once the loading page has turned out: the camera's
+# background and the middle of Normal level 1's grey page (not the stickers, whose places the
+# tray decides).
+board_page() {
   local label=$1 png=$2 x y r g b name R G B
   while read -r x y r g b name; do
     read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
     near "$R" "$r" && near "$G" "$g" && near "$B" "$b" ||
-      fail "$label: the screenshot is not the loading page ($name at $x,$y is $R $G $B, not $r $g $b)"
+      fail "$label: the screenshot is not the board ($name at $x,$y is $R $G $B, not $r $g $b)"
   done <<'SPOTS'
-621 300 252 242 219 page
-15 1100 199 158 115 spine
+100 300 48 76 120 background
+620 1000 224 224 224 page
 SPOTS
 }
 
@@ -56,11 +56,11 @@ run_twice() {
   local label=$1; shift
   local dir="$work/$label"
   local first second
-  first=$("$game" --headless --data-dir "$dir" --seconds 3 --screenshot "$dir-1.png" "$@" 2>"$dir-1.log" | tail -n 1)
+  first=$("$game" --headless --data-dir "$dir" --seconds 6 --screenshot "$dir-1.png" "$@" 2>"$dir-1.log" | tail -n 1)
   echo "$label, first run:  $first"
   [[ "$first" == *"(scenes: Boot, Game)"* ]] || fail "$label: the first session should load Game"
   [ -s "$dir-1.png" ] || fail "$label: no screenshot"
-  loading_page "$label" "$dir-1.png"
+  board_page "$label" "$dir-1.png"
   [ -z "$port" ] || server_saw 1
   second=$("$game" --headless --data-dir "$dir" --seconds 3 "$@" 2>"$dir-2.log" | tail -n 1)
   echo "$label, second run: $second"
