@@ -56,6 +56,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
             if (root && root->activeInHierarchy()) root->ActivateTree();
     }
     if (mode == LoadSceneMode::Additive && previous) e.SetActive(previous);
+    Engine::Guard("scene loaded", [&] { sceneLoaded().Invoke(scene, mode); });
     return true;
 }
 
@@ -104,6 +105,14 @@ bool SceneManager::SetActiveScene(std::string_view name) {
 
 Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().FindScene(name); }
 std::vector<Scene*> SceneManager::LoadedScenes() { return Engine::Current().LoadedScenes(); }
+namespace {
+struct SceneEvents {
+    Event<Scene&, LoadSceneMode> loaded;
+};
+}  // namespace
+
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().RunLocal<SceneEvents>().loaded; }
+
 int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().LoadedScenes().size()) - 1; }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
+
 namespace engine {
 
 class GameObject;
@@ -57,6 +59,8 @@ public:
     // Loaded scenes, not counting the persistent one (what a game engine reports as scene count).
     static int sceneCount();
     static bool Exists(std::string_view name);
+    // Raised after a scene's objects are made and activated, for this run.
+    static Event<Scene&, LoadSceneMode>& sceneLoaded();
 };
 
 }  // namespace engine

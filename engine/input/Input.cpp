@@ -23,7 +23,15 @@ struct Queued {
     PointerEvent pointer;
     KeyCode key = KeyCode::None;
     bool keyDown = false;
+    bool isText = false;
+    std::string text;  // typed text (isText)
 };
+
+Queued PointerQueued(PointerEvent e) {
+    Queued q;
+    q.pointer = e;
+    return q;
+}
 
 struct Finger {
     Vector2 position, lastPosition;
@@ -41,6 +49,8 @@ struct InputState {
     std::vector<PointerEvent> frameEvents;
     Vector2 mouse;
     std::set<KeyCode> keys, keysDown, keysUp;
+    std::string typed;  // this frame's text
+    bool textInput = false;
     bool extraButtons[3] = {}, extraDown[3] = {}, extraUp[3] = {};
     std::map<SDL_FingerID, int> sdlFingers;  // SDL touch fingers to pointer ids
     std::optional<InputScript> script;
@@ -86,7 +96,7 @@ void PollSdl(InputState& s) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                s.queue.push_back({false, {0, down ? PointerAction::Press : PointerAction::Release, toScreen(e.button.x, e.button.y)}});
+                s.queue.push_back(PointerQueued({0, down ? PointerAction::Press : PointerAction::Release, toScreen(e.button.x, e.button.y)}));
             } else {
                 int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
                 if (b < 0) break;
@@ -97,7 +107,7 @@ void PollSdl(InputState& s) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            s.queue.push_back({false, {0, PointerAction::Move, toScreen(e.motion.x, e.motion.y)}});
+            s.queue.push_back(PointerQueued({0, PointerAction::Move, toScreen(e.motion.x, e.motion.y)}));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -110,16 +120,28 @@ void PollSdl(InputState& s) {
             if (it == s.sdlFingers.end()) break;
             PointerAction a = e.type == SDL_FINGERDOWN ? PointerAction::Press
                               : e.type == SDL_FINGERUP ? PointerAction::Release : PointerAction::Move;
-            s.queue.push_back({false, {it->second, a, p}});
+            s.queue.push_back(PointerQueued({it->second, a, p}));
             if (e.type == SDL_FINGERUP) s.sdlFingers.erase(it);
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None)
-                s.queue.push_back({true, {}, k, e.type == SDL_KEYDOWN});
+            if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) {
+                Queued q;
+                q.isKey = true;
+                q.key = k;
+                q.keyDown = e.type == SDL_KEYDOWN;
+                s.queue.push_back(q);
+            }
             break;
+        case SDL_TEXTINPUT: {
+            Queued q;
+            q.isText = true;
+            q.text = e.text.text;
+            s.queue.push_back(q);
+            break;
+        }
         default: break;
         }
     }
@@ -127,6 +149,10 @@ void PollSdl(InputState& s) {
 
 // Applies one queued event; false when it must wait for the next frame.
 bool Apply(InputState& s, const Queued& q) {
+    if (q.isText) {
+        s.typed += q.text;
+        return true;
+    }
     if (q.isKey) {
         if (q.keyDown) {
             if (s.keysUp.contains(q.key)) return false;
@@ -144,7 +170,7 @@ bool Apply(InputState& s, const Queued& q) {
     bool down = it != s.fingers.end() && it->second.phase != TouchPhase::Ended && it->second.phase != TouchPhase::Canceled;
     switch (e.action) {
     case PointerAction::Press: {
-        if (down) return Apply(s, {false, {e.pointerId, PointerAction::Move, e.position}});
+        if (down) return Apply(s, PointerQueued({e.pointerId, PointerAction::Move, e.position}));
         if (it != s.fingers.end()) return false;  // it lifted this frame: press again next frame
         if (!s.multiTouch && !s.fingers.empty()) {
             s.ignored.insert(e.pointerId);
@@ -222,8 +248,36 @@ bool Input::GetKeyDown(KeyCode k) { return State().keysDown.contains(k); }
 bool Input::GetKey(KeyCode k) { return State().keys.contains(k); }
 bool Input::GetKeyUp(KeyCode k) { return State().keysUp.contains(k); }
 
-void Input::Inject(const PointerEvent& e) { State().queue.push_back({false, e}); }
-void Input::InjectKey(KeyCode key, bool down) { State().queue.push_back({true, {}, key, down}); }
+namespace {
+Queued KeyEvent(KeyCode key, bool down) {
+    Queued q;
+    q.isKey = true;
+    q.key = key;
+    q.keyDown = down;
+    return q;
+}
+Queued TextEvent(std::string text) {
+    Queued q;
+    q.isText = true;
+    q.text = std::move(text);
+    return q;
+}
+}  // namespace
+
+void Input::Inject(const PointerEvent& e) { State().queue.push_back(PointerQueued(e)); }
+void Input::InjectKey(KeyCode key, bool down) { State().queue.push_back(KeyEvent(key, down)); }
+const std::string& Input::inputString() { return State().typed; }
+void Input::InjectText(std::string text) { State().queue.push_back(TextEvent(std::move(text))); }
+
+void Input::SetTextInputActive(bool on) {
+    auto& s = State();
+    if (s.textInput == on) return;
+    s.textInput = on;
+    RenderSystem* rs = RenderSystem::Current();
+    if (!rs || rs->device().Headless()) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
 
 void Input::PlayScript(InputScript script) {
     auto& s = State();
@@ -265,6 +319,7 @@ void Input::Update() {
     s.frameEvents.clear();
     s.keysDown.clear();
     s.keysUp.clear();
+    s.typed.clear();
     for (int b = 0; b < 3; ++b) s.extraDown[b] = s.extraUp[b] = false;
 
     PollSdl(s);
@@ -273,12 +328,14 @@ void Input::Update() {
         auto& steps = s.script->steps();
         for (; s.scriptNext < steps.size() && steps[s.scriptNext].time <= now + 1e-9; ++s.scriptNext) {
             const auto& st = steps[s.scriptNext];
-            if (st.isKey) {
-                s.queue.push_back({true, {}, st.key, st.keyDown});
+            if (st.isText) {
+                s.queue.push_back(TextEvent(st.text));
+            } else if (st.isKey) {
+                s.queue.push_back(KeyEvent(st.key, st.keyDown));
             } else {
                 PointerEvent e = st.pointer;
                 e.position = Screen::FromFrame(e.position);
-                s.queue.push_back({false, e});
+                s.queue.push_back(PointerQueued(e));
             }
         }
     }

@@ -59,6 +59,12 @@ public:
     static void InjectMove(Vector2 screen, int pointerId = 0) { Inject({pointerId, PointerAction::Move, screen}); }
     static void InjectRelease(Vector2 screen, int pointerId = 0) { Inject({pointerId, PointerAction::Release, screen}); }
     static void InjectKey(KeyCode key, bool down);
+    // Text typed this frame (UTF-8), from SDL's text input or injected; "" when none.
+    static const std::string& inputString();
+    // Queued for the next frame, as if typed.
+    static void InjectText(std::string text);
+    // SDL sends typed text only while text input is on (a text field has focus).
+    static void SetTextInputActive(bool on);
 
     // Plays timed input: its times count from now, in unscaled game time.
     static void PlayScript(InputScript script);

@@ -39,6 +39,30 @@ InputScript InputScript::Parse(std::string_view text, std::string_view origin) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        // "T text WORDS": the rest of the line after one space is typed as it stands (a "#"
+        // in it is typed too, so a text line carries no comment).
+        {
+            std::istringstream head(line);
+            std::string time, action;
+            head >> time >> action;
+            double t = 0;
+            if (action == "text" && Number(time, t) && t >= 0) {
+                std::string rest;
+                std::getline(head, rest);
+                if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+                if (rest.empty()) {
+                    Log::Error("Input script " + std::string(origin) + " line " + std::to_string(number) +
+                               ": expected: text WORDS");
+                    continue;
+                }
+                Step s;
+                s.time = t;
+                s.isText = true;
+                s.text = rest;
+                script.steps_.push_back(s);
+                continue;
+            }
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::vector<std::string> w;

@@ -19,6 +19,8 @@ public:
         PointerEvent pointer;  // position in frame pixels, top-left origin
         KeyCode key = KeyCode::None;
         bool keyDown = false;
+        bool isText = false;
+        std::string text;  // typed into the focused text field
     };
 
     // Lines that cannot be read are logged with their number and left out.

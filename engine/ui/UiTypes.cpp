@@ -1,3 +1,4 @@
+#include "engine/Animator.h"
 #include "engine/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +48,8 @@ void RegisterUiTypes() {
     add(static_cast<GridLayoutGroup*>(nullptr));
     add(static_cast<LayoutElement*>(nullptr));
     add(static_cast<ContentSizeFitter*>(nullptr));
+    add(static_cast<InputField*>(nullptr));
+    add(static_cast<Animator*>(nullptr));
     RegisterPhysicsTypes();
 }
 

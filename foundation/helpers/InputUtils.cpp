@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LayerMask.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
@@ -40,6 +41,16 @@ bool InputUtils::IsPointerOverLayer(int layerIndex) { return IsRaycastOverLayer(
 
 bool InputUtils::IsCustomPointerOverLayer(int layerIndex, engine::Vector3 customPointerPosition) {
     return IsRaycastOverLayer(GetCustomEventSystemRaycastResults(customPointerPosition), layerIndex);
+}
+
+bool InputUtils::IsPointerOverLayer(std::string_view layerName) {
+    int layer = engine::LayerMask::NameToLayer(layerName);
+    return layer >= 0 && IsPointerOverLayer(layer);
+}
+
+bool InputUtils::IsCustomPointerOverLayer(std::string_view layerName, engine::Vector3 customPointerPosition) {
+    int layer = engine::LayerMask::NameToLayer(layerName);
+    return layer >= 0 && IsCustomPointerOverLayer(layer, customPointerPosition);
 }
 
 bool InputUtils::IsPointerOverTag(std::string_view tag) { return IsRaycastOverTag(GetEventSystemRaycastResults(), tag); }

@@ -23,6 +23,9 @@ public:
     static bool IsRaycastOverTag(const Results& results, std::string_view tag);
     static bool IsPointerOverLayer(int layerIndex);
     static bool IsCustomPointerOverLayer(int layerIndex, engine::Vector3 customPointerPosition);
+    // By the engine's layer name; a name it does not know is over nothing.
+    static bool IsPointerOverLayer(std::string_view layerName);
+    static bool IsCustomPointerOverLayer(std::string_view layerName, engine::Vector3 customPointerPosition);
     static bool IsPointerOverTag(std::string_view tag);
 
 private:
