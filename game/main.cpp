@@ -19,6 +19,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/framework/AlertManager.h"
+#include "foundation/framework/GI.h"
 #include "foundation/framework/HttpManager.h"
 #include "game/BuildParameter.h"
 #include "play/GameController.h"
@@ -35,12 +37,14 @@ struct Options {
     std::string screenshot;
     std::string script;
     bool log = false;
+    bool uiDemo = false;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
-        "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]");
+        "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]\n"
+        "                   [--ui-demo]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -62,6 +66,7 @@ bool Parse(int argc, char** argv, Options& o) {
             else if (a == "--server") { auto v = value("--server"); if (!v) return false; o.server = *v; }
             else if (a == "--screenshot") { auto v = value("--screenshot"); if (!v) return false; o.screenshot = *v; }
             else if (a == "--script") { auto v = value("--script"); if (!v) return false; o.script = *v; }
+            else if (a == "--ui-demo") o.uiDemo = true;
             else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
             else {
                 std::fprintf(stderr, "glimmerfold: unknown option %s\n", a.c_str());
@@ -80,6 +85,15 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/glimmerfold";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/glimmerfold";
     return "glimmerfold-data";
+}
+
+// --ui-demo: the framework's modal UI over whatever shows half a second in (the loading page on
+// a first session), to look at in a screenshot.
+constexpr long long kUiDemoFrame = 30;
+void ShowUiDemo() {
+    auto& alerts = TiravoFramework::GI::Alert();
+    alerts.AlertOK("An OK alert on the dialog canvas, above the toasts and every scene.", {});
+    alerts.Show("A toast on the alert canvas", 60);
 }
 
 }  // namespace
@@ -142,6 +156,7 @@ int main(int argc, char** argv) {
     while (true) {
         auto now = clock::now();
         engine.Step(0);  // the real clock measures the frame
+        if (opt.uiDemo && engine.time().frameCount == kUiDemoFrame) ShowUiDemo();
         double elapsed = std::chrono::duration<double>(clock::now() - start).count();
         if (engine.QuitRequested()) { reason = engine.QuitReason(); break; }
         if (opt.frames && engine.time().frameCount >= *opt.frames) { reason = "frame limit reached"; break; }

@@ -37,6 +37,8 @@ struct FrameworkUiTest : ::testing::Test {
     ~FrameworkUiTest() override {
         TiravoFramework::FrameworkConfig::ReferenceResolution = {1920, 1080};
         TiravoFramework::FrameworkConfig::FMAlertOKPath = "";
+        TiravoFramework::FrameworkConfig::DialogSortingOrder = 99;
+        TiravoFramework::FrameworkConfig::AlertSortingOrder = 999;
     }
 
     static void Template(const std::string& path, const std::string& json) {
