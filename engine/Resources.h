@@ -94,6 +94,14 @@ public:
             else *slot = Ref<T>(t->gameObject().template GetComponent<T>());
         });
     }
+    // An array of paths; the list is sized here and must not be resized before the template is
+    // complete (the refs are filled in then).
+    template <typename T> void ReadRefs(std::string_view key, std::vector<Ref<T>>& field) const {
+        auto it = json_.find(key);
+        if (it == json_.end() || !it->is_array()) return;
+        field.assign(it->size(), Ref<T>());
+        for (std::size_t i = 0; i < it->size(); ++i) ReadRefValue((*it)[i], field[i]);
+    }
 
     template <typename T> static T Convert(const nlohmann::ordered_json& j) {
         if constexpr (std::is_same_v<T, Vector2>) return {j.at(0).get<float>(), j.at(1).get<float>()};

@@ -13,6 +13,7 @@
 #include "foundation/kvt/FadeController.h"
 #include "foundation/kvt/KvtHost.h"
 #include "foundation/kvt/Tracker.h"
+#include "foundation/kvt/Window.h"
 #include "foundation/vemo/AudioManager.h"
 #include "foundation/vemo/ParticleController.h"
 #include "foundation/vemo/RemoteVars.h"
@@ -59,6 +60,8 @@ void KvtController::RegisterTypes() {
     engine::TypeRegistry::Register<Vemo::ParticleController>(Vemo::ParticleController::kTypeName);
     engine::TypeRegistry::Register<Vemo::UnscaledTimeParticleSystem>(Vemo::UnscaledTimeParticleSystem::kTypeName);
     engine::TypeRegistry::Register<Vemo::UIOrder>(Vemo::UIOrder::kTypeName);
+    engine::TypeRegistry::Register<Window>(Window::kTypeName);
+    engine::TypeRegistry::Register<WindowSingletonMarker>(WindowSingletonMarker::kTypeName);
 }
 
 void KvtController::ReadFields(engine::FieldReader& fields) {
