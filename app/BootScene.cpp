@@ -27,6 +27,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/behaviours/BehaviourTypes.h"
 #include "foundation/corvel/CorvelTypes.h"
 #include "foundation/framework/FrameworkUiTypes.h"
 #include "foundation/kvt/KvtController.h"
@@ -44,6 +45,7 @@ void RegisterBootTypes() {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     TiravoFramework::RegisterUiTypes();
+    RegisterBehaviourTypes();
     Corvel::RegisterTypes();
     Vemo::AudioManager::RegisterTypes();
     engine::TypeRegistry::Register<Vemo::SafeArea>(Vemo::SafeArea::kTypeName);

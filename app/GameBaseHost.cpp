@@ -7,6 +7,7 @@
 #include "app/storage/StorageMgr.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQ.h"
+#include "sdk/TQSDKBase.h"
 #include "sdk/TQSDKManager.h"
 
 namespace Sticker {
@@ -52,5 +53,13 @@ bool GameBaseHost::IsIAA() const {
 }
 
 bool GameBaseHost::IsRemoveAd() const { return TiravoSDK::TQ::API().IsRemoveAd(); }
+
+void GameBaseHost::VibrateShort() {
+    if (auto* sdk = TiravoSDK::TQ::SDK()) sdk->VibrateShort();
+}
+
+void GameBaseHost::VibrateLong() {
+    if (auto* sdk = TiravoSDK::TQ::SDK()) sdk->VibrateLong();
+}
 
 }  // namespace Sticker

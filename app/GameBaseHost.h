@@ -24,6 +24,8 @@ public:
     void TransfromLocal() override;
     bool IsIAA() const override;
     bool IsRemoveAd() const override;
+    void VibrateShort() override;
+    void VibrateLong() override;
 };
 
 }  // namespace Sticker

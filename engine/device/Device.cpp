@@ -1,6 +1,8 @@
 #include "engine/device/Device.h"
 
 #include <SDL_locale.h>
+#include <SDL_error.h>
+#include <SDL_misc.h>
 #include <SDL_stdinc.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -26,6 +29,7 @@ struct DeviceState {
     // Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight.
     std::array<bool, 4> autorotate{true, true, true, true};
     std::optional<SystemLanguage> language;
+    std::string openedUrl;
 };
 
 DeviceState& State() { return Engine::Current().RunLocal<DeviceState>(); }
@@ -149,5 +153,27 @@ SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
 }
 
 std::string Device::persistentDataPath() { return Engine::Current().options().dataDir; }
+
+bool Device::OpenURL(const std::string& url) {
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool web = lower.starts_with("http://") || lower.starts_with("https://");
+    if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+        Log::Error("OpenURL: only http and https addresses are opened: " + url);
+        return false;
+    }
+    State().openedUrl = url;
+    if (Engine::Current().options().headless) {
+        Log::Info("OpenURL (headless, not opened): " + url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("OpenURL: " + std::string(SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+const std::string& Device::lastOpenedURL() { return State().openedUrl; }
 
 }  // namespace engine

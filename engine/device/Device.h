@@ -60,6 +60,12 @@ public:
     // The folder for stored settings and caches, as the engine was started with; "" when the
     // run keeps everything in memory. Always asked of the platform, never read back from a setting.
     static std::string persistentDataPath();
+
+    // Opens a web address with the system's browser; only http and https addresses (others are
+    // logged and refused). A headless run opens nothing and only logs it.
+    static bool OpenURL(const std::string& url);
+    // The last address OpenURL accepted in this run ("" before any).
+    static const std::string& lastOpenedURL();
 };
 
 }  // namespace engine

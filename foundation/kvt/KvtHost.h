@@ -30,6 +30,9 @@ public:
     // GeneralManager::IsIAA (advertisements only) and the SDK's removed-ads flag.
     virtual bool IsIAA() const { return false; }
     virtual bool IsRemoveAd() const { return false; }
+    // The platform's short and long vibration (TQ.SDK); nothing without a platform.
+    virtual void VibrateShort() {}
+    virtual void VibrateLong() {}
 
     // The host of the running engine, or null before the app installed one.
     static KvtHost* Current();

@@ -33,6 +33,7 @@ struct FakeHost : Kvt::KvtHost {
     std::vector<std::pair<std::string, std::string>> prefixedWrites;  // (key, text) in order
     int rebuilds = 0;
     std::function<void(const std::string&)> failWrite;  // throws for a key to fail that write
+    int shortVibrations = 0, longVibrations = 0;
 
     bool IsOverSDK() const override {
         ++polls;
@@ -44,6 +45,8 @@ struct FakeHost : Kvt::KvtHost {
         prefixedWrites.emplace_back(key, value);
         engine::Prefs::Current().SetString(PrefixedKey(key), value);
     }
+    void VibrateShort() override { ++shortVibrations; }
+    void VibrateLong() override { ++longVibrations; }
     void TransfromLocal() override {
         ++rebuilds;
         for (auto& [mode, dict] : Vemo::SecurePrefs::GetDictForServerLevelState())
