@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 
 using namespace engine;
 using namespace render_test;
@@ -158,4 +159,68 @@ TEST(InputScript, PlaysOnTimeAndClicksWhatIsThere) {
     ui.run.Seconds(1.5);
     EXPECT_EQ(clicks, 2);  // the second tap was outside the button
     EXPECT_TRUE(Input::ScriptFinished());
+}
+
+namespace {
+// A text field over the top half of a 200 x 200 screen, its label inside it.
+struct FieldRun {
+    UiRun ui{200, 200};
+    InputField* field = nullptr;
+    Text* label = nullptr;
+    std::vector<std::string> ended;
+    FieldRun() {
+        auto& canvas = MakeCanvas("Canvas");
+        auto& box = MakeImage(canvas, "Name", {1, 1, 1, 1}, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+        label = &MakeLabel(box, "", 20);
+        field = &box.gameObject().AddComponent<InputField>();
+        field->textComponent = label;
+        field->characterLimit = 6;
+        field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
+    }
+    void Tap(Vector2 at) {
+        Input::InjectPress(at);
+        Input::InjectRelease(at);
+        ui.run.Frames(2);
+    }
+};
+}  // namespace
+
+TEST(InputField, TypedTextGoesToTheFocusedFieldOnly) {
+    FieldRun r;
+    Input::InjectText("ignored");
+    r.ui.run.Frames(1);
+    EXPECT_EQ(r.field->text(), "") << "no focus, no text";
+
+    r.Tap({100, 150});
+    EXPECT_TRUE(r.field->isFocused());
+    Input::InjectText("李华");
+    r.ui.run.Frames(1);
+    Input::InjectText("ab\ncdef");  // control characters are not typed; the limit counts characters
+    r.ui.run.Frames(1);
+    EXPECT_EQ(r.field->text(), "李华abcd");
+    EXPECT_EQ(r.label->text, "李华abcd");
+    Input::InjectKey(KeyCode::Backspace, true);
+    Input::InjectKey(KeyCode::Backspace, false);
+    r.ui.run.Frames(2);
+    EXPECT_EQ(r.field->text(), "李华abc");
+
+    r.Tap({100, 50});  // off the field: it loses the focus
+    EXPECT_FALSE(r.field->isFocused());
+    EXPECT_EQ(r.ended, std::vector<std::string>{"李华abc"});
+    Input::InjectText("x");
+    r.ui.run.Frames(1);
+    EXPECT_EQ(r.field->text(), "李华abc");
+}
+
+TEST(InputField, ReturnEndsTheEditAndAScriptTypesIntoTheField) {
+    FieldRun r;
+    r.field->characterLimit = 0;
+    auto script = InputScript::Parse("0.1 tap 100 50\n0.5 text Li Hua #1\n0.6 key return\n0.7 text late\n0.8 text\n", "typing");
+    EXPECT_TRUE(r.ui.run.log().Contains("typing line 5:")) << "a text line needs words";
+    ASSERT_EQ(script.steps().size(), 2u + 1 + 2 + 1);
+    Input::PlayScript(std::move(script));
+    r.ui.run.Seconds(1);
+    EXPECT_EQ(r.field->text(), "Li Hua #1") << "the whole rest of the line, '#' included";
+    EXPECT_EQ(r.ended, std::vector<std::string>{"Li Hua #1"});
+    EXPECT_FALSE(r.field->isFocused());
 }
