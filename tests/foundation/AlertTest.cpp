@@ -130,6 +130,21 @@ TEST_F(AlertTest, AnOkAlertWithoutCallbacksJustClosesAndASecondOneIsRefused) {
     EXPECT_FALSE(GI::DialogMgr().HasDialog());
 }
 
+TEST_F(AlertTest, TheShippedTemplatesHaveEveryPartTheCodeLooksUp) {
+    alerts().Show("Hello", 1);
+    alerts().ShowLoading(1, "Wait");
+    for (engine::Vector2 reference : {engine::Vector2{1242, 2208}, engine::Vector2{1920, 1080}}) {
+        FrameworkConfig::ReferenceResolution = reference;
+        AlertOK* alert = alerts().AlertOkAndCancel("Sure?", {}, {});
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->titleBG && alert->titleText && alert->messageText && alert->okBtn && alert->okBtn1 &&
+                    alert->cancelBtn);
+        alert->Close(false);
+    }
+    EXPECT_FALSE(t.log().Contains("no child")) << "every named child is there";
+    EXPECT_FALSE(t.log().Contains("Template ")) << "every template reads cleanly";
+}
+
 TEST_F(AlertTest, TheOkAlertTemplateFollowsTheReferenceResolutionUnlessOneIsSet) {
     struct Case { engine::Vector2 reference; const char* configured; const char* path; };
     const Case cases[] = {
