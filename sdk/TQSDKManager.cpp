@@ -1,10 +1,14 @@
 #include "sdk/TQSDKManager.h"
 
+#include <any>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Saturating.h"
+#include "foundation/framework/DialogManager.h"
+#include "foundation/framework/GI.h"
 #include "foundation/framework/GameLoader.h"
 #include "foundation/framework/Utility.h"
 #include "sdk/JsonRecord.h"
@@ -41,12 +45,20 @@ bool IntersAllowed(const std::string& gate, bool removedAd) {
 std::int32_t OneMore(std::int32_t count) { return engine::SaturatingAdd<std::int32_t>(count, 1); }
 void Count(const std::string& key) { Store().SetInt(key, OneMore(Store().GetInt(key, 0, kPrefix)), kPrefix); }
 
-// Opens a compliance panel and tells whether it closed with OK. The framework's dialogs are not in
-// this build yet, so the panel counts as closed without a result (what a panel closed by its close
-// button gives), and the log says why.
+// Opens a compliance panel as a framework dialog and tells whether it closed with OK. The panels'
+// templates are not in this build yet: a missing one counts as closed without a result (what a
+// panel closed by its close button gives), and the log says why.
 void OpenPanel(SDKPanel panel, const std::function<void(bool)>& closedWithOk) {
-    engine::Log::Error("TQSDKManager: the panel " + SDKConfig::PanelPath(panel) + " cannot be shown: this build has no dialogs");
-    closedWithOk(false);
+    const std::string path = SDKConfig::PanelPath(panel);
+    try {
+        TiravoFramework::GI::DialogMgr().Create(path, [closedWithOk](const std::any& result) {
+            const auto* r = std::any_cast<TiravoFramework::UIResult>(&result);
+            closedWithOk(r && *r == TiravoFramework::UIResult::OK);
+        });
+    } catch (const std::exception& e) {
+        engine::Log::Error("TQSDKManager: the panel " + path + " cannot be shown: " + e.what());
+        closedWithOk(false);
+    }
 }
 }  // namespace
 

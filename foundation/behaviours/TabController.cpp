@@ -15,6 +15,23 @@ void TabData::Deselect() {
     if (TabContent* content = tabContent.Get()) content->Deselect();
 }
 
+void TabIndicator::ReadFields(engine::FieldReader& fields) {
+    fields.ReadRef("tabController", tabController);
+    fields.Read("interactable", interactable);
+}
+
+void TabController::ReadFields(engine::FieldReader& fields) {
+    if (!fields.Has("tabPages") || !fields.Json().at("tabPages").is_array()) return;
+    const auto& pages = fields.Json().at("tabPages");
+    tabPages.assign(pages.size(), TabData{});  // sized once: the refs are filled in later
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].is_object()) continue;
+        engine::FieldReader page = fields.Nested(pages[i]);
+        page.ReadRef("tabIndicator", tabPages[i].tabIndicator);
+        page.ReadRef("tabContent", tabPages[i].tabContent);
+    }
+}
+
 void TabController::Initialize() {
     if (tabPages.size() == 5) tabPages.resize(4);
     dictionaryOfTabPages.clear();

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Resources.h"
 #include "engine/ui/UiEvent.h"
 
 class TabController;
@@ -19,6 +20,8 @@ public:
     virtual void Initialize() { Deselect(); }
     virtual void Select() = 0;
     virtual void Deselect() = 0;
+
+    void ReadFields(engine::FieldReader& fields) override;
 };
 
 class TabContent : public engine::Behaviour {
@@ -32,6 +35,8 @@ public:
     virtual void Initialize() { Deselect(); }
     virtual void Select() = 0;
     virtual void Deselect() = 0;
+
+    void ReadFields(engine::FieldReader& fields) override { fields.Read("isLocked", isLocked); }
 
 private:
     bool isSelected_ = false;
@@ -61,4 +66,7 @@ public:
     virtual void SelectPage(TabIndicator* tabIndicator);
     // The page at that place; an index outside the pages is logged and changes nothing.
     void SelectPage(std::int32_t tabId);
+
+    // "tabPages": [{"tabIndicator": path, "tabContent": path}, ...].
+    void ReadFields(engine::FieldReader& fields) override;
 };

@@ -9,6 +9,8 @@
 
 #include "KvtControllerFixture.h"
 #include "engine/LayerMask.h"
+#include "engine/Resources.h"
+#include "engine/TypeRegistry.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/device/Device.h"
@@ -174,12 +176,18 @@ struct Journal {
     std::vector<std::string> lines;
 };
 struct TestIndicator : TabIndicator {
+    static constexpr const char* kTypeName = "Test.TabIndicator";
     Journal* journal = nullptr;
     std::string name;
-    void Select() override { journal->lines.push_back(name + "+"); }
-    void Deselect() override { journal->lines.push_back(name + "-"); }
+    void Select() override {
+        if (journal) journal->lines.push_back(name + "+");
+    }
+    void Deselect() override {
+        if (journal) journal->lines.push_back(name + "-");
+    }
 };
 struct TestContent : TabContent {
+    static constexpr const char* kTypeName = "Test.TabContent";
     void Select() override { SetIsSelected(true); }
     void Deselect() override { SetIsSelected(false); }
 };
@@ -235,6 +243,28 @@ TEST_F(TabControllerTest, OtherCountsAreKeptWholeAndSelectingOnePageDeselectsThe
         tabs->SelectPage(count);  // past the end: logged, nothing changes
         EXPECT_EQ(Selected(), want);
     }
+}
+
+TEST_F(TabControllerTest, ScenesListThePagesByTheirObjects) {
+    engine::TypeRegistry::Register<TabController>(TabController::kTypeName);
+    engine::TypeRegistry::Register<TestIndicator>(TestIndicator::kTypeName);
+    engine::TypeRegistry::Register<TestContent>(TestContent::kTypeName);
+    auto json = nlohmann::ordered_json::parse(R"({"name": "Menu", "components": [{"type": "TabController", "tabPages": [
+        {"tabIndicator": "A", "tabContent": "A"}, {"tabIndicator": "B", "tabContent": "Pages/B"}]}],
+      "children": [{"name": "A", "components": [{"type": "Test.TabIndicator", "tabController": ""}, {"type": "Test.TabContent"}]},
+                   {"name": "B", "components": [{"type": "Test.TabIndicator"}]},
+                   {"name": "Pages", "children": [{"name": "B", "components": [{"type": "Test.TabContent", "isLocked": true}]}]}]})");
+    auto menu = engine::Resources::ReadTemplate(json, "menu");
+    auto& copy = engine::Instantiate(*menu);
+    auto& tabs = *copy.GetComponent<TabController>();
+    ASSERT_EQ(tabs.tabPages.size(), 2u);
+    EXPECT_EQ(tabs.tabPages[0].tabIndicator->tabController.Get(), &tabs);
+    EXPECT_EQ(tabs.tabPages[1].tabContent.Get(), copy.transform().Find("Pages/B")->gameObject().GetComponent<TabContent>());
+    EXPECT_TRUE(tabs.tabPages[1].tabContent->isLocked);
+    tabs.Initialize();
+    tabs.SelectPage(1);
+    EXPECT_TRUE(tabs.tabPages[1].tabContent->IsSelected());
+    EXPECT_FALSE(tabs.tabPages[0].tabContent->IsSelected());
 }
 
 struct VibrationTest : kvt_test::KvtControllerTest {};

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/framework/AlertManager.h"
 #include "foundation/framework/DialogFix.h"
 #include "foundation/framework/DialogManager.h"
 #include "foundation/framework/GI.h"
@@ -194,6 +195,7 @@ TEST_F(DialogTest, EverySceneLoadPointsTheCanvasAtTheNewMainCamera) {
         EXPECT_EQ(canvas->worldCamera.Get(), engine::Camera::main()) << scene;
     }
     EXPECT_EQ(dialogs().DialogCanvas(), canvas) << "the canvas is kept";
+    EXPECT_EQ(GI::Alert().AlertCanvas()->worldCamera.Get(), engine::Camera::main()) << "and so is the alert canvas";
 }
 
 TEST(DialogFixTest, TheScaleComesFromTheReferenceResolution) {
