@@ -92,8 +92,9 @@ std::string DefaultDataDir() {
 constexpr long long kUiDemoFrame = 30;
 void ShowUiDemo() {
     auto& alerts = TiravoFramework::GI::Alert();
-    alerts.AlertOK("An OK alert on the dialog canvas, above the toasts and every scene.", {});
-    alerts.Show("A toast on the alert canvas", 60);
+    auto* alert = alerts.AlertOK("An OK alert on the dialog canvas, above the toasts and every scene.", {});
+    auto* toast = alerts.Show("A toast on the alert canvas", 60);
+    engine::Log::Info(alert && toast ? "UI demo: an OK alert and a toast are open" : "UI demo: could not open them");
 }
 
 }  // namespace

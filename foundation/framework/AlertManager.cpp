@@ -4,18 +4,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LayerMask.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "foundation/framework/Alert.h"
 #include "foundation/framework/AlertLoading.h"
 #include "foundation/framework/AlertOK.h"
-#include "foundation/framework/CanvasFix.h"
 #include "foundation/framework/DialogManager.h"
+#include "foundation/framework/FrameworkCanvas.h"
 #include "foundation/framework/FrameworkConfig.h"
 #include "foundation/framework/FrameworkUiTypes.h"
 #include "foundation/framework/GI.h"
@@ -30,19 +26,9 @@ AlertManager& AlertManager::Instance() { return engine::Engine::Current().RunLoc
 AlertManager::AlertManager() {
     RegisterUiTypes();
     Utility::Debug::LogFM("AlertManager init");
-    engine::GameObject& go = engine::GameObject::Create("AlertCanvas");
-    go.transform().SetPosition({0, 0, 90});
-    engine::MarkPersistent(go);
-    auto& canvas = go.AddComponent<engine::Canvas>();
+    engine::Canvas& canvas = FrameworkCanvas::Create("AlertCanvas", FrameworkConfig::AlertSortingOrder);
+    canvas.transform().SetPosition({0, 0, 90});
     alertCanvas_ = &canvas;
-    canvas.renderMode = static_cast<engine::RenderMode>(FrameworkConfig::RenderMode);
-    PointCamera();
-    canvas.planeDistance = 100;
-    go.SetLayer(engine::LayerMask::kUI);
-    canvas.sortingOrder = FrameworkConfig::AlertSortingOrder;
-    go.AddComponent<engine::CanvasScaler>();
-    go.AddComponent<engine::GraphicRaycaster>();
-    go.AddComponent<CanvasFix>();
     sceneLoadedId_ = engine::SceneManager::sceneLoaded().Add([this](engine::Scene&, engine::LoadSceneMode) { PointCamera(); }, this);
 }
 
@@ -51,14 +37,7 @@ AlertManager::~AlertManager() {
 }
 
 void AlertManager::PointCamera() {
-    engine::Canvas* canvas = alertCanvas_.Get();
-    if (!canvas) return;
-    if (!FrameworkConfig::UseFMCamera) {
-        canvas->worldCamera = engine::Camera::main();
-        return;
-    }
-    engine::GameObject* camera = GI::Camera();
-    canvas->worldCamera = camera ? camera->GetComponent<engine::Camera>() : nullptr;
+    if (engine::Canvas* canvas = alertCanvas_.Get()) canvas->worldCamera = FrameworkCanvas::CanvasCamera();
 }
 
 void AlertManager::SetCamera(engine::Camera* camera) {

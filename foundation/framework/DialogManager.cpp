@@ -4,19 +4,13 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/LayerMask.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "foundation/framework/CameraManager.h"
-#include "foundation/framework/CanvasFix.h"
+#include "foundation/framework/FrameworkCanvas.h"
 #include "foundation/framework/FrameworkConfig.h"
 #include "foundation/framework/FrameworkUiTypes.h"
-#include "foundation/framework/GI.h"
 #include "foundation/framework/Utility.h"
 
 namespace TiravoFramework {
@@ -35,31 +29,9 @@ DialogManager::~DialogManager() {
     if (engine::Engine::TryCurrent()) engine::SceneManager::sceneLoaded().Remove(sceneLoadedId_);
 }
 
-namespace {
-engine::Camera* FrameworkCamera() {
-    if (!FrameworkConfig::UseFMCamera) return engine::Camera::main();
-    engine::GameObject* camera = GI::Camera();
-    return camera ? camera->GetComponent<engine::Camera>() : nullptr;
-}
-}  // namespace
-
 void DialogManager::InitCanvas() {
-    if (engine::Canvas* canvas = dialogCanvas_.Get()) {
-        canvas->worldCamera = FrameworkCamera();
-        return;
-    }
-    engine::GameObject& go = engine::GameObject::Create("DialogCanvas");
-    auto& canvas = go.AddComponent<engine::Canvas>();
-    dialogCanvas_ = &canvas;
-    canvas.renderMode = static_cast<engine::RenderMode>(FrameworkConfig::RenderMode);
-    canvas.worldCamera = FrameworkCamera();
-    canvas.planeDistance = 100;
-    go.SetLayer(engine::LayerMask::kUI);
-    canvas.sortingOrder = FrameworkConfig::DialogSortingOrder;
-    go.AddComponent<engine::CanvasScaler>().uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    go.AddComponent<engine::GraphicRaycaster>();
-    go.AddComponent<CanvasFix>();
-    engine::MarkPersistent(go);
+    if (engine::Canvas* canvas = dialogCanvas_.Get()) canvas->worldCamera = FrameworkCanvas::CanvasCamera();
+    else dialogCanvas_ = &FrameworkCanvas::Create("DialogCanvas", FrameworkConfig::DialogSortingOrder);
 }
 
 void DialogManager::Init() {
