@@ -179,6 +179,22 @@ TEST_F(DialogTest, ADialogDestroyedFromOutsideFreesItsPathAndMaskWithoutItsCallb
     EXPECT_NE(Open("Tests/Plain"), nullptr);
 }
 
+TEST_F(DialogTest, AReplacedCloseCallbackStillFreesThePathAndASecondCloseDoesNothing) {
+    Dialog* d = Open("Tests/Scaled");
+    int replaced = 0;
+    d->InitCallback([&](const std::any&) { ++replaced; });
+    t.Seconds(0.5);
+    d->Close(true);
+    d->Close(false);  // while the close animation runs
+    d->Close(true);
+    EXPECT_EQ(replaced, 1);
+    t.Seconds(0.4);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_TRUE(results.empty()) << "the opener's callback was replaced";
+    EXPECT_FALSE(dialogs().HasDialog("Tests/Scaled"));
+    EXPECT_NE(Open("Tests/Scaled"), nullptr);
+}
+
 TEST_F(DialogTest, EverySceneLoadPointsTheCanvasAtTheNewMainCamera) {
     auto sceneWithCamera = [](engine::Scene&) {
         auto& go = engine::GameObject::Create("Main Camera");
