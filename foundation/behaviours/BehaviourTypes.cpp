@@ -3,6 +3,7 @@
 #include "engine/TypeRegistry.h"
 #include "foundation/behaviours/CameraInteraction.h"
 #include "foundation/behaviours/ClickableSprite.h"
+#include "foundation/behaviours/PanelStarCurrency.h"
 #include "foundation/behaviours/Curve.h"
 #include "foundation/behaviours/Pulsate.h"
 #include "foundation/behaviours/PushNotificationController.h"
@@ -20,4 +21,5 @@ void RegisterBehaviourTypes() {
     add(static_cast<VibrationController*>(nullptr));
     add(static_cast<UrlRedirector*>(nullptr));
     add(static_cast<PushNotificationController*>(nullptr));
+    add(static_cast<PanelStarCurrency*>(nullptr));
 }

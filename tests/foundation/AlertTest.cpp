@@ -12,6 +12,7 @@
 #include "foundation/framework/AlertOK.h"
 #include "foundation/framework/DialogManager.h"
 #include "foundation/framework/GI.h"
+#include "foundation/framework/LanguageManager.h"
 #include "foundation/framework/UtilityRectUI.h"
 
 using namespace TiravoFramework;
@@ -164,7 +165,10 @@ TEST_F(AlertTest, ToastsAndTheLoadingPanelLieOnThePersistentAlertCanvasBelowDial
     FrameworkConfig::DialogSortingOrder = 20002;
     FrameworkConfig::AlertSortingOrder = 2222;
     Alert* toast = alerts().ShowLan("sdk_auth_suc", 1.6f);
-    EXPECT_EQ(toast->messageText()->text, "sdk_auth_suc") << "a key the table lacks shows as itself";
+    EXPECT_EQ(toast->messageText()->text, LanguageManager::Instance().GetText("sdk_auth_suc"));
+    EXPECT_NE(toast->messageText()->text, "sdk_auth_suc");
+    EXPECT_EQ(alerts().ShowLan("no_such_key", 1.6f)->messageText()->text, "no_such_key")
+        << "a key the table lacks shows as itself";
     engine::Canvas* canvas = alerts().AlertCanvas();
     EXPECT_EQ(toast->transform().parent(), &canvas->transform());
     EXPECT_TRUE(canvas->gameObject().scene()->IsPersistentScene());

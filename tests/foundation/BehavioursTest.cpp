@@ -16,10 +16,12 @@
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/behaviours/CameraInteraction.h"
 #include "foundation/behaviours/ClickableSprite.h"
 #include "foundation/behaviours/Curve.h"
+#include "foundation/behaviours/PanelStarCurrency.h"
 #include "foundation/behaviours/Pulsate.h"
 #include "foundation/behaviours/PushNotificationController.h"
 #include "foundation/behaviours/TabController.h"
@@ -295,6 +297,20 @@ TEST(UrlRedirectorTest, OnlyWebAddressesAreOpened) {
         redirect.RedirectToUrl(bad);
         EXPECT_EQ(engine::Device::lastOpenedURL(), "https://example.org/privacy") << bad;
     }
+}
+
+TEST(PanelStarCurrencyTest, TheStarCounterIsFoundAsStarAndAlwaysShowsOne) {
+    testing_support::TestEngine t;
+    auto& go = engine::GameObject::Create("StarPanel");
+    auto& label = engine::GameObject::Create("Value", &go.transform()).AddComponent<engine::Text>();
+    auto& panel = go.AddComponent<PanelStarCurrency>();
+    panel.valueText = &label;
+    EXPECT_EQ(panel.Id(), "Star");
+    t.Frames(1);
+    EXPECT_EQ(label.text, "1");
+    panel.valueToBeAdded = 1;  // a star still flying in
+    t.Frames(1);
+    EXPECT_EQ(label.text, "0");
 }
 
 TEST(PushNotificationTest, ItPicksAmongItsTextsAndRecordsTheLaunch) {
