@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
 #include "engine/LayerMask.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/Resources.h"
 #include "foundation/helpers/BitIterator.h"
 #include "foundation/helpers/InputUtils.h"
@@ -17,15 +14,6 @@ void ClickableSprite::Press() {
         for (int layer : BitIteratorExtension::IterateBitIndices(layerMask))
             if (InputUtils::IsPointerOverLayer(layer)) return;
     OnClick();
-}
-
-void ClickableSprite::OnFrame() {
-    if (!engine::Input::GetMouseButtonDown(0)) return;
-    for (const engine::RaycastResult& hit : engine::EventSystem::current().RaycastAll(engine::Input::mousePosition().xy()))
-        if (!hit.fromUi && hit.gameObject.Get() == &gameObject()) {
-            Press();
-            return;
-        }
 }
 
 void ClickableSprite::ReadFields(engine::FieldReader& fields) {

@@ -1,7 +1,6 @@
 #pragma once
-// A press on a world object (what the event system's world raycasters, such as physics
-// colliders, hit at the pointer) raises onClick, unless a UI element on one of layerMask's layers
-// lies under the pointer. UI above the object does not stop the press by itself.
+// A press on a world object's collider raises onClick, unless a UI element on one of layerMask's
+// layers lies under the pointer. UI above the object does not stop the press by itself.
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -20,6 +19,6 @@ public:
     // What a press on the collider does.
     void Press();
 
-    void OnFrame() override;
+    void OnMouseDown() override { Press(); }
     void ReadFields(engine::FieldReader& fields) override;
 };

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/device/Device.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -96,20 +97,18 @@ struct ClickableSpriteTest : ::testing::Test {
     engine::Image* hud = nullptr;
     int clicks = 0;
 
+    // A collider over the left half of a 200 x 200 screen (a camera of size 5: 20 pixels a unit),
+    // and a UI bar over the bottom half.
     ClickableSpriteTest() {
         kvt_test::InstallUi();
+        auto& cam = engine::GameObject::Create("Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0, 0, -20});
+        cam.AddComponent<engine::Camera>().orthographicSize = 5;
         auto& world = engine::GameObject::Create("Blimp");
+        world.AddComponent<engine::PolygonCollider2D>().SetPaths({{{-5, -5}, {0, -5}, {0, 5}, {-5, 5}}});
         sprite = &world.AddComponent<ClickableSprite>();
         sprite->onClick.AddListener([this] { ++clicks; });
-        // A collider over the left half of the screen.
-        engine::EventSystem::current().AddRaycaster([&world](engine::Vector2 at, std::vector<engine::RaycastResult>& out) {
-            if (at.x >= 100) return;
-            engine::RaycastResult r;
-            r.gameObject = &world;
-            r.fromUi = false;
-            r.sortingOrder = -100;
-            out.push_back(r);
-        });
         auto& canvas = render_test::MakeCanvas("HUD", 10);
         hud = &render_test::MakeImage(canvas, "Bar", {0, 0, 1, 1}, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0});
         hud->gameObject().SetLayer(engine::LayerMask::kUI);
