@@ -103,9 +103,6 @@ public:
         for (std::size_t i = 0; i < it->size(); ++i) ReadRefValue((*it)[i], field[i]);
     }
 
-    // A reader of a nested object of these fields (an array of records), of the same template.
-    FieldReader Nested(const nlohmann::ordered_json& fields) const { return FieldReader(fields, fixups_, origin_); }
-
     template <typename T> static T Convert(const nlohmann::ordered_json& j) {
         if constexpr (std::is_same_v<T, Vector2>) return {j.at(0).get<float>(), j.at(1).get<float>()};
         else if constexpr (std::is_same_v<T, Vector3>)

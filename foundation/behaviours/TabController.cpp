@@ -26,9 +26,8 @@ void TabController::ReadFields(engine::FieldReader& fields) {
     tabPages.assign(pages.size(), TabData{});  // sized once: the refs are filled in later
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (!pages[i].is_object()) continue;
-        engine::FieldReader page = fields.Nested(pages[i]);
-        page.ReadRef("tabIndicator", tabPages[i].tabIndicator);
-        page.ReadRef("tabContent", tabPages[i].tabContent);
+        if (auto it = pages[i].find("tabIndicator"); it != pages[i].end()) fields.ReadRefValue(*it, tabPages[i].tabIndicator);
+        if (auto it = pages[i].find("tabContent"); it != pages[i].end()) fields.ReadRefValue(*it, tabPages[i].tabContent);
     }
 }
 
