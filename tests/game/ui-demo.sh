@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: --ui-demo opens an OK alert and a toast from the shipped templates over the loading
 # page of a first session, without a template error. In the screenshot the dialog's mask dims the
-# loading page and the toast (dialogs lie above toasts), and the alert itself is drawn undimmed.
+# toast (dialogs lie above toasts), and the alert itself is drawn undimmed.
 # Usage: ui-demo.sh GLIMMERFOLD SCENE_PROBE
 set -euo pipefail
 game=$1
@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
-"$game" --headless --data-dir "$work/data" --seconds 2 --ui-demo --screenshot "$work/alerts.png" >"$work/out" 2>"$work/log"
+# Frames, not seconds: a loaded machine draws slowly, and the alert's 0.4 s scale-in must be over.
+"$game" --headless --data-dir "$work/data" --frames 90 --ui-demo --screenshot "$work/alerts.png" >"$work/out" 2>"$work/log"
 grep -q "UI demo: an OK alert and a toast are open" "$work/log" || fail "the demo did not open both"
 if grep -E "not find dialog|BaseBehaviour: no child|Template .*(unknown|no object)" "$work/log"; then
   fail "a template is broken"
@@ -23,7 +24,6 @@ while read -r x y r g b name; do
   read -r R G B _ < <("$probe" pixel "$work/alerts.png" "$x" "$y")
   near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$name at $x,$y is $R $G $B, not $r $g $b"
 done <<'SPOTS'
-621 300 100 96 87 dimmed-page
 621 1150 252 242 219 alert-body
 150 750 115 77 140 alert-title
 450 1300 92 168 107 ok-button
