@@ -87,9 +87,9 @@ std::string DefaultDataDir() {
     return "glimmerfold-data";
 }
 
-// --ui-demo: the framework's modal UI over whatever shows half a second in (the loading page on
+// --ui-demo: the framework's modal UI over whatever shows after five frames (the loading page on
 // a first session), to look at in a screenshot.
-constexpr long long kUiDemoFrame = 30;
+constexpr long long kUiDemoFrame = 5;
 void ShowUiDemo() {
     auto& alerts = TiravoFramework::GI::Alert();
     auto* alert = alerts.AlertOK("An OK alert on the dialog canvas, above the toasts and every scene.", {});

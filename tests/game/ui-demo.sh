@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
 # Frames, not seconds: a loaded machine draws slowly, and the alert's 0.4 s scale-in must be over.
-"$game" --headless --data-dir "$work/data" --frames 90 --ui-demo --screenshot "$work/alerts.png" >"$work/out" 2>"$work/log"
+"$game" --headless --data-dir "$work/data" --frames 45 --ui-demo --screenshot "$work/alerts.png" >"$work/out" 2>"$work/log"
 grep -q "UI demo: an OK alert and a toast are open" "$work/log" || fail "the demo did not open both"
 if grep -E "not find dialog|BaseBehaviour: no child|Template .*(unknown|no object)" "$work/log"; then
   fail "a template is broken"
