@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "sdk/DataAnalytics.h"
+#include "sdk/RankManager.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQSDKManager.h"
 
@@ -43,6 +44,11 @@ TQFileBase* TQ::File() { return API().GetFile(); }
 StoragerManager& TQ::Storager() {
     StaticInit();
     return StoragerManager::Instance();
+}
+
+RankManager& TQ::Rank() {
+    StaticInit();
+    return RankManager::GetInstance();
 }
 
 TQArchiveStore* TQ::Archives() { return API().GetArchives(); }

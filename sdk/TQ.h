@@ -7,6 +7,7 @@
 namespace TiravoSDK {
 
 class DataAnalytics;
+class RankManager;
 class StoragerManager;
 class TQFileBase;
 class TQSDKBase;
@@ -26,6 +27,8 @@ public:
     // The platform's file access; null until Init has made the platform variant.
     static TQFileBase* File();
     static StoragerManager& Storager();
+    // The ranking service client.
+    static RankManager& Rank();
     // The cloud archive store; null until the app has made it.
     static TQArchiveStore* Archives();
 
