@@ -7,6 +7,7 @@
 #include "engine/content/DownloadableContent.h"
 #include "engine/Resources.h"
 #include "foundation/framework/FrameworkConfig.h"
+#include "sdk/VoskMirelBI.h"
 #include "sdk/platform/AndroidConfig.h"
 #include "sdk/platform/DesktopHost.h"
 #include "sdk/platform/TQEditorConfig.h"
@@ -94,6 +95,9 @@ bool SDKSettings::Apply(std::string_view json, std::string_view origin) {
     read.Read("editor", "umid", TQEditorConfig::UMID);
     read.Read("editor", "openId", TQEditorConfig::OpenId);
     read.Read("ios", "umid", TQiOSConfig::UMID);
+    read.Read("mirelBI", "apiUrl", VoskMirelBI::Defaults().apiUrl);
+    read.Read("mirelBI", "appId", VoskMirelBI::Defaults().appId);
+    read.Read("mirelBI", "appKey", VoskMirelBI::Defaults().appKey);
     DesktopHost::Settings& desktop = DesktopHost::Defaults();
     read.Read("desktopHost", "channel", desktop.channel);
     read.Read("desktopHost", "gameVersion", desktop.gameVersion);

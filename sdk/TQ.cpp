@@ -5,6 +5,7 @@
 #include "sdk/RankManager.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQSDKManager.h"
+#include "sdk/VoskMirelBI.h"
 
 namespace TiravoSDK {
 namespace {
@@ -49,6 +50,11 @@ StoragerManager& TQ::Storager() {
 RankManager& TQ::Rank() {
     StaticInit();
     return RankManager::GetInstance();
+}
+
+VoskMirelBI& TQ::MirelBI() {
+    StaticInit();
+    return VoskMirelBI::Instance();
 }
 
 TQArchiveStore* TQ::Archives() { return API().GetArchives(); }

@@ -8,6 +8,7 @@ namespace TiravoSDK {
 
 class DataAnalytics;
 class RankManager;
+class VoskMirelBI;
 class StoragerManager;
 class TQFileBase;
 class TQSDKBase;
@@ -29,6 +30,8 @@ public:
     static StoragerManager& Storager();
     // The ranking service client.
     static RankManager& Rank();
+    // The business-intelligence batches; dormant until its Init.
+    static VoskMirelBI& MirelBI();
     // The cloud archive store; null until the app has made it.
     static TQArchiveStore* Archives();
 

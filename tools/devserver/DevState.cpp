@@ -129,6 +129,8 @@ DevState::DevState() {
         {"GET", "mini/archives/getRankArchive", [this](auto& ex) { return GetRank(ex); }},
         {"POST", "mini/archives/saveRankArchive", [this](auto& ex) { return SaveRank(ex); }},
         {"POST", "app/antiAddiction/authenticationCheck", [this](auto& ex) { return RealNameCheck(ex); }},
+        // Business-intelligence batches: v1/track/<app id>, the id empty in this configuration.
+        {"POST", "v1/track/", event('o')},
     };
     // Reads are GET, settings PUT, actions POST: the game's own HTTP client (which the tests use)
     // speaks no other methods.
@@ -204,7 +206,7 @@ Reply DevState::Dispatch(const std::vector<Route>& routes, const Exchange& ex, s
     bool known = false;
     for (auto& route : routes) {
         bool prefix = !route.path.empty() && route.path.back() == '/';
-        bool match = prefix ? path.starts_with(route.path) && path.size() > route.path.size() : path == route.path;
+        bool match = prefix ? path.starts_with(route.path) : path == route.path;
         if (!match) continue;
         known = true;
         if (route.method == ex.method) return route.handler(ex);
