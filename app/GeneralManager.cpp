@@ -59,7 +59,8 @@ void GeneralManager::SetGameConfig() {
     engine::Input::SetMultiTouchEnabled(false);
     SDKConfig::GameName = "Glimmerfold_";
     SDKConfig::IsFreeReward = false;
-    SDKConfig::AddEditorComponent = false;
+    // Off in the shipped build; the settings file or --editor-variant may ask for the editor variant.
+    SDKConfig::AddEditorComponent = TiravoSDK::SDKSettings::UseEditorVariant;
     SDKConfig::IsLog = false;
     // The game's analytics app key comes from the SDK settings file.
     if (!TiravoSDK::SDKSettings::AndroidGameUmid.empty()) TiravoSDK::AndroidConfig::UMID = TiravoSDK::SDKSettings::AndroidGameUmid;

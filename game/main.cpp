@@ -38,13 +38,14 @@ struct Options {
     std::string script;
     bool log = false;
     bool uiDemo = false;
+    bool editorVariant = false;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
         "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]\n"
-        "                   [--ui-demo]");
+        "                   [--ui-demo] [--editor-variant]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -60,6 +61,7 @@ bool Parse(int argc, char** argv, Options& o) {
         try {
             if (a == "--headless") o.headless = true;
             else if (a == "--log") o.log = true;
+            else if (a == "--editor-variant") o.editorVariant = true;
             else if (a == "--frames") { auto v = value("--frames"); if (!v) return false; o.frames = std::stoll(*v); }
             else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::stod(*v); }
             else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = *v; }
@@ -142,6 +144,7 @@ int main(int argc, char** argv) {
     }
 
     TiravoSDK::SDKSettings::Load();
+    if (opt.editorVariant) TiravoSDK::SDKSettings::UseEditorVariant = true;
     if (!opt.server.empty() && !TiravoSDK::SDKSettings::UseServer(opt.server)) {
         std::fprintf(stderr, "glimmerfold: --server needs an http or https address\n");
         return 2;

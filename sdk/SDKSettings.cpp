@@ -94,6 +94,8 @@ bool SDKSettings::Apply(std::string_view json, std::string_view origin) {
     read.Read("android", "gameUmid", AndroidGameUmid);
     read.Read("editor", "umid", TQEditorConfig::UMID);
     read.Read("editor", "openId", TQEditorConfig::OpenId);
+    read.Read("editor", "avatarUrl", TQEditorConfig::AvatarUrl);
+    read.Read("editor", "useVariant", UseEditorVariant);
     read.Read("ios", "umid", TQiOSConfig::UMID);
     read.Read("mirelBI", "apiUrl", VoskMirelBI::Defaults().apiUrl);
     read.Read("mirelBI", "appId", VoskMirelBI::Defaults().appId);

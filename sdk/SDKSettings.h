@@ -18,6 +18,9 @@ public:
 
     // The analytics app key that the app's start-up puts into AndroidConfig::UMID.
     static inline std::string AndroidGameUmid = "";
+    // Run on the editor variant of the platform layer (settings "editor.useVariant", or
+    // glimmerfold --editor-variant); the app's start-up copies it into SDKConfig.
+    static inline bool UseEditorVariant = false;
 
     // Reads the file; false (and a clear error in the log) when it is missing or unreadable, in
     // which case nothing is changed. Values that are present but wrong are logged and skipped.

@@ -19,6 +19,7 @@
 #include "sdk/TQFileBase.h"
 #include "sdk/TQSDKBase.h"
 #include "sdk/platform/TQAndroid.h"
+#include "sdk/platform/TQEditor.h"
 
 namespace TiravoSDK {
 
@@ -88,10 +89,10 @@ void TQSDKManager::InitGameLoder() {
 }
 
 void TQSDKManager::InitSDK(engine::GameObject& host) {
-    _SDK = &host.AddComponent<TQAndroid>();
-    // This build carries the Android variant only; the editor variant is not part of it.
     if (SDKConfig::AddEditorComponent)
-        engine::Log::Warning("TQSDKManager.InitSDK: SDKConfig.AddEditorComponent is set, but this build has no editor variant");
+        _SDK = &host.AddComponent<TQEditor>();
+    else
+        _SDK = &host.AddComponent<TQAndroid>();
     _SDK->Init();
     if (_archives) _archives->Init();
     InitOnlineData();
@@ -125,6 +126,7 @@ void TQSDKManager::InitPrivacy() {
         if (accepted) {
             InitRealName();
         } else if (TQSDKBase* sdk = GetSDK()) {
+            Utility::Debug::LogSDK("TQSDKManager: the privacy consent was refused; the start-up stops and the game quits");
             sdk->QuitGame();
         }
     });

@@ -19,6 +19,8 @@ public:
     static inline bool NeedOnlineData = true;
     static inline bool IsPrivacy = false;
     static inline bool IsArchive = false;
+    // A test avatar picture; empty in this configuration (the settings file may give one).
+    static inline std::string AvatarUrl = "";
 };
 
 }  // namespace TiravoSDK
