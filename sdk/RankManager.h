@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/DataAnalytics.h"
 #include "sdk/JsonRecord.h"
 
 namespace TiravoSDK {
@@ -46,14 +47,8 @@ public:
             v("data", data);
         }
     };
-    struct SaveRankArchiveRespon {
-        std::string msg;
-        std::int32_t code = 0;
-        template <class V> void Fields(V&& v) {
-            v("msg", msg);
-            v("code", code);
-        }
-    };
+    // The save reply is the plain {msg, code} of the analytics replies.
+    using SaveRankArchiveRespon = DataAnalytics::UpLoadingBackResultInfo;
 
     using RankCallback = std::function<void(const RankData&)>;
     using FailCallback = std::function<void(const std::string&)>;
