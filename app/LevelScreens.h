@@ -5,6 +5,7 @@
 // while no such screen exists, and callers then skip the screen's part.
 #include <functional>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "foundation/vemo/SceneSingleton.h"
 
@@ -28,10 +29,66 @@ public:
     virtual void Show(int price) = 0;
 };
 
-// The in-level display; listens to Events::GAMEOVER and opens the fail popup for a loss.
+// The in-level display; listens to Events::GAMEOVER and opens the fail popup for a loss. The level
+// drives it through these calls; the level-screens layer fills them (the defaults do nothing, so a
+// level without its display still plays).
 class InGameUIController : public Vemo::SceneSingleton<InGameUIController> {
 public:
+    static constexpr int sortingIndex = 9999;
+    static constexpr float defaultBoardStickerUISpacing = -15;
+    static constexpr int GetBelowOverlaySortingIndex = 9994;
+    static constexpr int GetOverlaySortingIndex = 9996;
+    static constexpr int BoardUISortingIndex = 10001;
+    static constexpr int GetDragSortingIndex = 10002;
+
+    // Read by the tray cells: an unplaced sticker's outline and the peel mechanic's silhouette.
+    engine::Color SilhouetteColor{1, 1, 1, 1};
+    engine::Color ReverseBlackColor{0, 0, 0, 1};
+    // True while the display is slid away at the end of a level.
+    bool IsAllInGameUIHiding = false;
+    // Raised by the display's buttons; the level binds them (pause menu, placement cheats).
+    engine::Event<> onButtonHomeClicked;
+    engine::Event<> onButtonCheatZClicked;
+    engine::Event<> onButtonCheatXClicked;
+    engine::Event<> onButtonCheatCClicked;
+
     virtual void GameOver(bool isWin, bool bDeath) = 0;
+
+    // mode: 0 place, 1 peel; any other value hides both counter icons.
+    virtual void SetIconTextBoard(int gameMechanicMode) {}
+    virtual void SetCurrentPlacedSticker(int amount) {}
+    virtual void SetTargetPlacedSticker(int amount) {}
+    virtual void ShowTapTheStickerInstruction(bool value) {}
+    virtual void ShowHealthPointUI() {}
+    virtual void HideHealthPointUI() {}
+    virtual int GetHealthPoint() const { return 0; }
+    virtual void UpdateSortingLayer(bool isNestedBookActive) {}
+    // World heights of the board bar, the top bar and the bottom bar (they change with the zoom).
+    virtual float GetBoardOffset() { return 0; }
+    virtual float GetRectTopButtonsOffset() { return 0; }
+    virtual float GetRectBottomButtonsOffset() { return 0; }
+    // World y of the board bar's top edge.
+    virtual float GetTopBoardYPosition() { return 0; }
+    virtual void HideInGameUIAnimation(float duration) {}
+    // The dummy tray row slides in from the right; onComplete runs when it is placed.
+    virtual void SetupContentDummyOnRightSide(std::function<void()> onComplete) {
+        if (onComplete) onComplete();
+    }
+    virtual void HideContentDummy() {}
+    virtual void ForceDisablePowerUpCompass() {}
+    virtual void ForceDisablePowerUpHint() {}
+    virtual void ForceDisablePowerUpClock() {}
+    virtual void RevokeForceDisablePowerUpCompass() {}
+    virtual void RevokeForceDisablePowerUpHint() {}
+    virtual void RevokeForceDisablePowerUpClock() {}
+    virtual void HideBoardUI() {}
+    virtual void HidePowerupButtons() {}
+    virtual void HideShopButton() {}
+    virtual void ShowDownloadButton() {}
+    virtual void MoveDownloadImageButton(bool moveIn) {}
+    virtual void MoveSavedPanel(bool moveIn, bool isSaveSuccess) {}
+    // Switches the display's canvases on or off (a capture hides them).
+    virtual void SetCanvasesEnabled(bool enabled) {}
 };
 
 // The win screen; among its steps it deletes the won level's saved countdown.
