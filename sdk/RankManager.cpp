@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/http/HttpClient.h"
+#include "foundation/framework/AlertManager.h"
 #include "foundation/framework/HttpManager.h"
 #include "foundation/framework/Utility.h"
 #include "sdk/DataStruct.h"
@@ -21,6 +22,10 @@ using TiravoFramework::Utility;
 namespace {
 
 TQSDKBase* Sdk() { return TQSDKManager::Instance().GetSDK(); }
+
+// The loading panel covers the screen while the ranking is asked for; it hides itself after 5 s.
+constexpr float kLoadingSeconds = 5;
+void HideLoading() { TiravoFramework::AlertManager::Instance().HideLoading(); }
 
 HttpManager::Dictionary Header() { return Sdk() ? Sdk()->GetHttpHeader() : HttpManager::Dictionary{}; }
 
@@ -78,6 +83,7 @@ void RankManager::GetRank(std::int32_t paramId, std::int32_t selfValue, RankCall
     const std::string openId = Sdk() ? Sdk()->GetOpenId() : std::string{};
     const std::string path =
         std::string(kGetPath) + "?openId=" + engine::UrlEncode(openId) + "&paramId=" + std::to_string(paramId);
+    TiravoFramework::AlertManager::Instance().ShowLoading(kLoadingSeconds);
     HttpManager::Instance().Get1(
         path,
         [this, selfValue, suc, fail](const std::string& reply) {
@@ -94,13 +100,15 @@ void RankManager::GetRank(std::int32_t paramId, std::int32_t selfValue, RankCall
             }
             if (!sorted) {
                 if (fail) fail(reply);
-                return;
+            } else {
+                _cacheData = *sorted;
+                if (suc) suc(*sorted);
             }
-            _cacheData = *sorted;
-            if (suc) suc(*sorted);
+            HideLoading();
         },
         [fail](const std::string& reply) {
             if (fail) fail(reply);
+            HideLoading();
         },
         Header(), 1, 0);
 }

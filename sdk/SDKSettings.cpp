@@ -12,6 +12,8 @@
 #include "sdk/platform/DesktopHost.h"
 #include "sdk/platform/TQEditorConfig.h"
 #include "sdk/platform/TQiOSConfig.h"
+#include "sdk/platform/TouTiaoConfig.h"
+#include "sdk/platform/WeChatConfig.h"
 
 namespace TiravoSDK {
 namespace {
@@ -93,6 +95,8 @@ bool SDKSettings::Apply(std::string_view json, std::string_view origin) {
     read.Read("android", "umid", AndroidConfig::UMID);
     read.Read("android", "gameUmid", AndroidGameUmid);
     read.Read("editor", "umid", TQEditorConfig::UMID);
+    // The mini-game platforms share the editor's analytics key.
+    TouTiaoConfig::UMID = WeChatConfig::UMID = TQEditorConfig::UMID;
     read.Read("editor", "openId", TQEditorConfig::OpenId);
     read.Read("editor", "avatarUrl", TQEditorConfig::AvatarUrl);
     read.Read("editor", "useVariant", UseEditorVariant);

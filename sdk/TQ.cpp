@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "sdk/DataAnalytics.h"
+#include "sdk/GravityEngine.h"
 #include "sdk/RankManager.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQSDKManager.h"
@@ -55,6 +56,11 @@ RankManager& TQ::Rank() {
 VoskMirelBI& TQ::MirelBI() {
     StaticInit();
     return VoskMirelBI::Instance();
+}
+
+GravityEngine& TQ::Gravity() {
+    StaticInit();
+    return GravityEngine::Instance();
 }
 
 TQArchiveStore* TQ::Archives() { return API().GetArchives(); }

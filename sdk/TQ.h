@@ -7,6 +7,7 @@
 namespace TiravoSDK {
 
 class DataAnalytics;
+class GravityEngine;
 class RankManager;
 class VoskMirelBI;
 class StoragerManager;
@@ -32,6 +33,8 @@ public:
     static RankManager& Rank();
     // The business-intelligence batches; dormant until its Init.
     static VoskMirelBI& MirelBI();
+    // The other analytics service's hook; nothing is wired to it.
+    static GravityEngine& Gravity();
     // The cloud archive store; null until the app has made it.
     static TQArchiveStore* Archives();
 

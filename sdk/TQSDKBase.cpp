@@ -215,7 +215,16 @@ void TQSDKBase::HandleLoginReply(const std::string& text, Action success, TextCa
         return;
     }
     _loginData = std::move(reply->data);
-    GetOnLineDataSuc(std::move(success), std::move(failure));
+    // A platform whose online-data step does not go on ends the start-up here: say so.
+    auto wentOn = std::make_shared<bool>(false);
+    Action next;
+    if (success) next = [wentOn, success] {
+        *wentOn = true;
+        success();
+    };
+    GetOnLineDataSuc(std::move(next), std::move(failure));
+    if (success && !*wentOn)
+        Log("SDK.GetOnLineDataSuc: platform " + GetPlatformString() + " does not go on after the online data; the start-up stops here");
     SDKEvent::GetOnlineDataSuc().Invoke(_loginData ? *_loginData : DataStruct::LoginData{});
 }
 

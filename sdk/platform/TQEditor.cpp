@@ -2,8 +2,14 @@
 
 #include <ctime>
 
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/framework/AlertManager.h"
 #include "foundation/framework/Utility.h"
+#include "foundation/framework/UtilityRectUI.h"
+#include "sdk/SDKEvent.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQ.h"
 #include "sdk/TQFileBase.h"
@@ -31,6 +37,60 @@ bool TQEditor::IsPrivacy() {
 }
 
 bool TQEditor::IsArchive() { return TQEditorConfig::IsArchive; }
+
+void TQEditor::ShowBanner(engine::Rect rect) {
+    TQSDKBase::ShowBanner(rect);
+    if (!_bannerGo) {
+        engine::Canvas* canvas = TiravoFramework::AlertManager::Instance().AlertCanvas();
+        const engine::GameObject* prefab = engine::Resources::LoadTemplate(kBannerPath);
+        if (!canvas || !prefab) return;  // the loader has said why
+        engine::GameObject& banner = engine::Instantiate(*prefab, &canvas->transform(), false);
+        TiravoFramework::Utility::RectUI::SetHeight(banner, TQEditorConfig::BannerStyle().height);
+        _bannerGo = &banner;
+    }
+    _bannerGo->transform().SetAsLastSibling();
+    _bannerGo->SetActive(true);
+}
+
+void TQEditor::HideBanner() {
+    TQSDKBase::HideBanner();
+    if (_bannerGo) _bannerGo->SetActive(false);
+}
+
+void TQEditor::AlertInters(const std::string& message) {
+    engine::Ref<TQSDKBase> self(this);
+    TiravoFramework::AlertManager::Instance().AlertOK(message, [self] {
+        if (!self) return;
+        if (self->InterstitialCallback) self->InterstitialCallback(true);
+        SDKEvent::IntersClose().Invoke();
+    });
+}
+
+void TQEditor::ShowInters(BoolCallback completion, const std::string& scene) {
+    TQSDKBase::ShowInters(std::move(completion), scene);
+    AlertInters("show inters ad");
+}
+
+void TQEditor::ShowIntersByPause(std::int32_t level, BoolCallback completion, const std::string& scene) {
+    TQSDKBase::ShowIntersByPause(level, std::move(completion), scene);
+    AlertInters("Show Inters By Pause");
+}
+
+void TQEditor::ShowIntersByFinish(std::int32_t level, BoolCallback completion, const std::string& scene) {
+    TQSDKBase::ShowIntersByFinish(level, std::move(completion), scene);
+    AlertInters("Show Inters By Finish");
+}
+
+void TQEditor::ShowReward(const std::string&, Action success, Action failure) {
+    OpenReward(std::move(success), std::move(failure));
+    // The request takes one outcome; an answer when none is waiting raises nothing.
+    engine::Ref<TQSDKBase> self(this);
+    auto answer = [self](bool granted) {
+        if (self && self->FinishReward(granted)) SDKEvent::RewardClose().Invoke(granted);
+    };
+    TiravoFramework::AlertManager::Instance().AlertOkAndCancel(
+        "show reward ad", [answer] { answer(true); }, [answer] { answer(false); });
+}
 
 void TQEditor::GetOnLineDataSuc(Action success, TextCallback) {
     if (success) success();

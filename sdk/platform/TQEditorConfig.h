@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Math.h"
+#include "engine/render/Screen.h"
+
 namespace TiravoSDK {
 
 class TQEditorConfig {
@@ -19,6 +22,8 @@ public:
     static inline bool NeedOnlineData = true;
     static inline bool IsPrivacy = false;
     static inline bool IsArchive = false;
+    // The simulated banner: the screen's width, 300 high.
+    static engine::Rect BannerStyle() { return {0, 0, static_cast<float>(engine::Screen::width()), 300}; }
     // A test avatar picture; empty in this configuration (the settings file may give one).
     static inline std::string AvatarUrl = "";
 };

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "foundation/framework/FrameworkEvent.h"
 #include "foundation/framework/Utility.h"
+#include "sdk/SDKEvent.h"
 #include "sdk/TQ.h"
 #include "sdk/TQSDKBase.h"
 #include "support/DevServer.h"
@@ -107,7 +108,7 @@ TEST_F(MirelBITest, TheThirtiethEventSendsAllThirtyInOrderWithTheirMembersAndSig
     EXPECT_EQ(bi.QueueSize(), 1u);
 }
 
-TEST_F(MirelBITest, TheTimerSendsAfterSixtySecondsOfScaledTimeAndPauseAndQuitSend) {
+TEST_F(MirelBITest, TheTimerSendsAfterSixtySecondsOfScaledTimeAndPauseHideAndQuitSend) {
     StartAndInstall();
     bi.SendEvent("$login", std::nullopt, -1, -1);
     engine::Time::SetTimeScale(0.5f);
@@ -125,8 +126,11 @@ TEST_F(MirelBITest, TheTimerSendsAfterSixtySecondsOfScaledTimeAndPauseAndQuitSen
     TiravoFramework::FrameworkEvent::MonoApplicationPause().Invoke(true);
     ASSERT_TRUE(Pump([&] { return Batches().size() == 2; }));
     bi.SendEvent("$login", std::nullopt, -1, -1);
-    TiravoFramework::FrameworkEvent::MonoApplicationQuit().Invoke();
+    TiravoSDK::SDKEvent::WeChatHide().Invoke();
     ASSERT_TRUE(Pump([&] { return Batches().size() == 3; }));
+    bi.SendEvent("$login", std::nullopt, -1, -1);
+    TiravoFramework::FrameworkEvent::MonoApplicationQuit().Invoke();
+    ASSERT_TRUE(Pump([&] { return Batches().size() == 4; }));
 }
 
 TEST_F(MirelBITest, AFailedBatchGoesBackAndTheInstallFlagWaitsForAcceptance) {

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/GameObject.h"
+#include "foundation/framework/AlertLoading.h"
+#include "foundation/framework/AlertManager.h"
 #include "foundation/framework/FrameworkConfig.h"
+#include "foundation/framework/Utility.h"
+#include "sdk/SDKConfig.h"
+#include "sdk/StoragerManager.h"
 #include "sdk/TQ.h"
 #include "sdk/TQSDKBase.h"
 #include "support/DevServer.h"
@@ -96,7 +102,13 @@ protected:
         bool done = false;
         std::optional<RankManager::RankData> data;
         std::string failure;
+        bool loadingWhileAsked = false;  // the loading panel showed while the request was out
+        bool loadingAfter = false;       // and still showed once answered
     };
+    static bool Loading() {
+        TiravoFramework::AlertLoading* panel = TiravoFramework::AlertManager::Instance().loadingPanel();
+        return panel && panel->gameObject().activeSelf();
+    }
     // One GetRank, with frames until it answers.
     Answer Ask(int selfValue) {
         Answer answer;
@@ -110,7 +122,9 @@ protected:
                 answer.failure = text;
                 answer.done = true;
             });
+        answer.loadingWhileAsked = Loading();
         EXPECT_TRUE(app.StepUntil([&] { return answer.done; }));
+        answer.loadingAfter = Loading();
         return answer;
     }
     std::size_t Requests() { return server.Log(RankManager::kGetPath).size(); }
@@ -126,6 +140,8 @@ private:
 TEST_F(RankTest, AReplyIsMergedAndCachedAndTheCacheAnswersWithoutARequest) {
     const Answer first = Ask(65);
     ASSERT_TRUE(first.data) << first.failure;
+    EXPECT_TRUE(first.loadingWhileAsked);
+    EXPECT_FALSE(first.loadingAfter);
     ASSERT_EQ(first.data->rankList.size(), 10u);
     EXPECT_EQ(first.data->rankList[4].openId, TQ::SDK()->GetOpenId());
     EXPECT_EQ(first.data->rankList[4].value, "65");
@@ -144,6 +160,7 @@ TEST_F(RankTest, AReplyIsMergedAndCachedAndTheCacheAnswersWithoutARequest) {
     }, {});
     EXPECT_TRUE(answered);
     EXPECT_EQ(Requests(), 1u);
+    EXPECT_FALSE(Loading()) << "no loading panel for a cached answer";
 
     TQ::Rank().ClearCache();
     ASSERT_TRUE(Ask(1).data);
@@ -169,6 +186,8 @@ TEST_F(RankTest, ARankingThatDoesNotReadOrSortIsNotCached) {
         if (!c.list.is_null()) SetList(c.list);
         const Answer bad = Ask(10);
         EXPECT_FALSE(bad.data) << c.name;
+        EXPECT_TRUE(bad.loadingWhileAsked) << c.name;
+        EXPECT_FALSE(bad.loadingAfter) << c.name;
         EXPECT_FALSE(TQ::Rank().HasCache()) << c.name;
 
         // The next call asks the server again and caches what sorts.
@@ -180,6 +199,66 @@ TEST_F(RankTest, ARankingThatDoesNotReadOrSortIsNotCached) {
         TQ::Rank().ClearCache();
     }
     EXPECT_EQ(app.log().Count("RankManager.GetRank.error "), 2);
+}
+
+// The save forms on the editor variant, whose platform answers the user info at once.
+class RankSaveTest : public RankTest {
+protected:
+    void SetUp() override {
+        TiravoSDK::SDKConfig::AddEditorComponent = true;
+        RankTest::SetUp();
+    }
+    void TearDown() override {
+        TiravoSDK::SDKConfig::AddEditorComponent = savedEditor_;
+        RankTest::TearDown();
+    }
+    // Calls `save` with its callbacks and waits for one of them: "ok" or the failure text.
+    std::string Save(const std::function<void(RankManager::Action, RankManager::FailCallback)>& save) {
+        std::optional<std::string> outcome;
+        save([&] { outcome = "ok"; }, [&](const std::string& text) { outcome = text; });
+        EXPECT_TRUE(app.StepUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or("no answer");
+    }
+    // The body of the last save request, members in the order sent, rankContents decoded.
+    Json LastBody() {
+        const Json log = server.Log(RankManager::kSavePath);
+        if (log.empty()) return nullptr;
+        Json body = Json::parse(log.back()["body"].get<std::string>());
+        body["rankContents"] =
+            Json::parse(TiravoFramework::Utility::Ecryption::Base64Decrypt(body["rankContents"].get<std::string>()));
+        return body;
+    }
+
+private:
+    bool savedEditor_ = TiravoSDK::SDKConfig::AddEditorComponent;
+};
+
+TEST_F(RankSaveTest, EachSaveFormSendsItsMembersInOrder) {
+    RankManager& rank = TQ::Rank();
+    TiravoSDK::StoragerManager::Instance().SetString("rank_city", "Lyon", true);
+    struct Case {
+        const char* name;
+        std::function<void(RankManager::Action, RankManager::FailCallback)> save;
+        Json body;
+    };
+    const std::vector<Case> cases{
+        {"score", [&](auto suc, auto fail) { rank.SetRank("36", 120, suc, fail); }, Json{{"rankContents", {{"36", 120}}}}},
+        {"score and extend field", [&](auto suc, auto fail) { rank.SetRank("36", 130, "gold", suc, fail); },
+         Json{{"rankContents", {{"36", 130}}}, {"extendField", "gold"}}},
+        {"with the user info and the stored city", [&](auto suc, auto fail) { rank.SetRankWithUserInfo("36", 140, suc, fail); },
+         Json{{"rankContents", {{"36", 140}}}, {"userName", "Test NickName"}, {"avatar", ""}, {"city", "Lyon"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Save(c.save), "ok") << c.name;
+        EXPECT_EQ(LastBody(), c.body) << c.name;
+    }
+    // The server ranks the last saved score for this player.
+    EXPECT_EQ(server.Get("rank")["scores"][TQ::SDK()->GetOpenId()]["36"], 140);
+
+    server.SetFault(Json{{"mode", "code"}, {"code", 500}, {"path", RankManager::kSavePath}});
+    EXPECT_EQ(Save([&](auto suc, auto fail) { rank.SetRank("36", 1, suc, fail); }), "saveRankArchive fail code:500");
+    server.SetFault(Json{{"mode", "unreadable"}, {"path", RankManager::kSavePath}});
+    EXPECT_EQ(Save([&](auto suc, auto fail) { rank.SetRank("36", 1, suc, fail); }), "saveRankArchive fail code:0");
 }
 
 }  // namespace
