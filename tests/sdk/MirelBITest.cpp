@@ -119,18 +119,27 @@ TEST_F(MirelBITest, TheTimerSendsAfterSixtySecondsOfScaledTimeAndPauseHideAndQui
     engine::Time::SetTimeScale(1);
     ASSERT_TRUE(Pump([&] { return Batches().size() == 1; }));
 
+    // Each of these sends well before the next timed send could.
+    auto sentSoon = [&](std::size_t batches) {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (Batches().size() == batches) return true;
+            app.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
     bi.SendEvent("$login", std::nullopt, -1, -1);
     TiravoFramework::FrameworkEvent::MonoApplicationPause().Invoke(false);
     Settle();
     EXPECT_EQ(Batches().size(), 1u);
     TiravoFramework::FrameworkEvent::MonoApplicationPause().Invoke(true);
-    ASSERT_TRUE(Pump([&] { return Batches().size() == 2; }));
+    ASSERT_TRUE(sentSoon(2)) << "pause";
     bi.SendEvent("$login", std::nullopt, -1, -1);
     TiravoSDK::SDKEvent::WeChatHide().Invoke();
-    ASSERT_TRUE(Pump([&] { return Batches().size() == 3; }));
+    ASSERT_TRUE(sentSoon(3)) << "hide";
     bi.SendEvent("$login", std::nullopt, -1, -1);
     TiravoFramework::FrameworkEvent::MonoApplicationQuit().Invoke();
-    ASSERT_TRUE(Pump([&] { return Batches().size() == 4; }));
+    ASSERT_TRUE(sentSoon(4)) << "quit";
 }
 
 TEST_F(MirelBITest, AFailedBatchGoesBackAndTheInstallFlagWaitsForAcceptance) {
