@@ -26,13 +26,7 @@ protected:
     void SetUp() override {
         BootRun::SetUp();
         TiravoSDK::SDKSettings::UseEditorVariant = true;  // as --editor-variant sets it
-        onGameBuilt = [this] {
-            const engine::GameObject* game = engine::Resources::LoadTemplate("Scenes/Game");
-            ASSERT_NE(game, nullptr);
-            for (int i = 0; i < game->transform().childCount(); ++i) engine::Instantiate(game->transform().GetChild(i).gameObject());
-            level->isInit = true;
-            InitGameOver() = true;
-        };
+        UseShippedGameScene();
     }
     void TearDown() override {
         TiravoSDK::SDKSettings::UseEditorVariant = false;

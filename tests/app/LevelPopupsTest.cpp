@@ -52,13 +52,7 @@ class LevelPopupsTest : public BootRun {
 protected:
     void SetUp() override {
         BootRun::SetUp();
-        onGameBuilt = [this] {
-            const engine::GameObject* game = engine::Resources::LoadTemplate("Scenes/Game");
-            ASSERT_NE(game, nullptr);
-            for (int i = 0; i < game->transform().childCount(); ++i) engine::Instantiate(game->transform().GetChild(i).gameObject());
-            level->isInit = true;
-            InitGameOver() = true;
-        };
+        UseShippedGameScene();
     }
     void BootToGame() {
         ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));

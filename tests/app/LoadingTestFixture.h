@@ -133,6 +133,16 @@ protected:
         Kvt::Tracker::ResetRun();
         engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
     }
+    // The "Game" scene as it ships around the stand-in level, which reports itself set up.
+    void UseShippedGameScene() {
+        onGameBuilt = [this] {
+            const engine::GameObject* game = engine::Resources::LoadTemplate("Scenes/Game");
+            ASSERT_NE(game, nullptr);
+            for (int i = 0; i < game->transform().childCount(); ++i) engine::Instantiate(game->transform().GetChild(i).gameObject());
+            level->isInit = true;
+            InitGameOver() = true;
+        };
+    }
 };
 
 }  // namespace loading_test

@@ -14,15 +14,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=devserver.sh
+source "$(dirname "$0")/devserver.sh"
 
-"$devserver" --port 0 > "$work/devserver.out" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/devserver.out" 2>/dev/null && break
-  sleep 0.05
-done
-port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/devserver.out" | head -n 1)
-[ -n "$port" ] || fail "the development server did not start"
+start_devserver "$devserver"
 
 last=$("$game" --headless --editor-variant --log --data-dir "$work/data" --seconds 4 \
   --server "http://127.0.0.1:$port/" 2>"$work/log" | tail -n 1)

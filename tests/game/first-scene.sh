@@ -20,6 +20,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=devserver.sh
+source "$(dirname "$0")/devserver.sh"
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
 # The board of the 1242 x 2208 frame once the loading page has turned out: the camera's
@@ -70,14 +72,7 @@ run_twice() {
 
 run_twice offline
 
-"$devserver" --port 0 --content "$content" > "$work/devserver.out" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/devserver.out" 2>/dev/null && break
-  sleep 0.05
-done
-port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/devserver.out" | head -n 1)
-[ -n "$port" ] || fail "the development server did not start"
+start_devserver "$devserver" --content "$content"
 run_twice online --server "http://127.0.0.1:$port/"
 cmp -s "$content/Remote/Items/Normal_5.json" "$work/online/content-cache/Remote/Items/Normal_5.json" ||
   fail "online: Normal level 5 was not downloaded into the content cache"
