@@ -4,9 +4,13 @@
 // controllers from these bases, which register as their scene singletons; each Instance() is null
 // while no such screen exists, and callers then skip the screen's part.
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "app/meta/RewardSO.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/render/Sprite.h"
 #include "foundation/vemo/SceneSingleton.h"
 
 namespace Sticker {
@@ -91,10 +95,36 @@ public:
     virtual void SetCanvasesEnabled(bool enabled) {}
 };
 
-// The win screen; among its steps it deletes the won level's saved countdown.
+// The win screen; among its steps it deletes the won level's saved countdown. The level fills it
+// before it shows: thumbnail (possibly later, when a download arrives), title, Daily caption, the
+// reward already granted, and whether a next level is on offer.
 class ResultUIController : public Vemo::SceneSingleton<ResultUIController> {
 public:
+    bool IsNewLevelAvailable = false;
+    // Raised by the screen's Next and Rate buttons; the level binds them.
+    engine::Event<> onButtonNextClicked;
+    engine::Event<> onButtonRateClicked;
+
     virtual void Show(std::function<void()> onComplete) = 0;
+    virtual void SetBookThumbnail(const engine::SpritePtr& sprite) {}
+    virtual void SetBookTitle(const std::string& title) {}
+    virtual void ChangeTextCompletedToDaily() {}
+    virtual void SetReward(std::shared_ptr<const RewardSO> reward) {}
+};
+
+// The popups of a peel level's loss: the revive (offered once) and then the retry. The accept
+// button runs onAccept and leaves the popup up (the advertisement's reward hides it); the decline
+// button runs onDecline and hides it.
+class ReviveUIController : public Vemo::SceneSingleton<ReviveUIController> {
+public:
+    virtual void Show(std::function<void()> onAccept, std::function<void()> onDecline) = 0;
+    virtual void Hide() = 0;
+};
+
+class RetryUIController : public Vemo::SceneSingleton<RetryUIController> {
+public:
+    virtual void Show(std::function<void()> onAccept, std::function<void()> onDecline) = 0;
+    virtual void Hide() = 0;
 };
 
 // The ad-break screen. Its countdown and the remove-ads-offer-shown flag are shared by every copy
@@ -106,6 +136,8 @@ public:
     static bool HasShowRemoveAds();
     static void SetHasShowRemoveAds(bool shown);
 
+    // The screen is up; the level's end routines wait for it to close.
+    virtual bool IsShowing() const { return false; }
     // The countdown starts again from the interstitial timer.
     void Reset();
     // The same, and the remove-ads offer may show again.

@@ -24,6 +24,7 @@
 #include "foundation/framework/HttpManager.h"
 #include "game/BuildParameter.h"
 #include "play/GameController.h"
+#include "screens/InGameUIController.h"
 #include "sdk/SDKSettings.h"
 
 namespace {
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     Sticker::GameController::RegisterTypes();
+    Sticker::UI::InGameUIController::RegisterTypes();
     Sticker::GameController::SetSortingLayers();
     // Headless runs are for tests and tools: they play nothing.
     std::unique_ptr<engine::AudioDevice> audio;

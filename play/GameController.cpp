@@ -88,6 +88,7 @@ void GameController::OnRemoved() {
     onPlacedStickersCountChanged.Clear();
     onIncorrectPeel.Clear();
     onRevived.Clear();
+    UnbindLevelEnd();
     LevelSession::OnRemoved();
 }
 
@@ -134,6 +135,7 @@ engine::Routine GameController::StartLevel() {
         SetupNormalGameMechanic();
     }
     TrackLevelStart();
+    BindLevelEnd();
 
     co_await engine::NextFrame();
     HasSimulationStarted = true;
@@ -208,13 +210,7 @@ int GameController::LevelAsInt(std::int64_t level) {
 
 void GameController::ReportLevelStart() {
     if (!CurrentLevelMode) return;
-    std::string mode = CurrentLevelMode->id;
-    int level = LevelAsInt(CurrentLevel);
-    if (CurrentLevelMode == &LevelMode::Normal) {
-        mode = "normal";
-    } else if (CurrentLevelMode == &LevelMode::Daily) {
-        level = static_cast<int>(static_cast<unsigned>(DailyChallengesController::GetDateTime(ProgressKeyLevel()).day()));
-    }
+    const auto [level, mode] = AnalyticsLevel();
     TiravoSDK::DataAnalytics::Instance().GameStart(level, mode);
     Glimmerfold_UserProfile& profile = Glimmerfold_UserProfile::GetInstance();
     profile.SetLastGameLevelMode(mode);
@@ -474,6 +470,15 @@ void GameController::SetupStickers() {
     }
     RestoreCamera(hadProgress_);
     if (!IsFinished) ChooseStartBatch();
+}
+
+std::pair<int, std::string> GameController::AnalyticsLevel() const {
+    if (!CurrentLevelMode) return {LevelAsInt(CurrentLevel), std::string()};
+    if (CurrentLevelMode == &LevelMode::Normal) return {LevelAsInt(CurrentLevel), "normal"};
+    if (CurrentLevelMode == &LevelMode::Daily)
+        return {static_cast<int>(static_cast<unsigned>(DailyChallengesController::GetDateTime(ProgressKeyLevel()).day())),
+                CurrentLevelMode->id};
+    return {LevelAsInt(CurrentLevel), CurrentLevelMode->id};
 }
 
 std::int64_t GameController::ProgressKeyLevel() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppController.h"
@@ -41,6 +42,24 @@ struct LevelHooks {
     std::function<void(const LevelMetadata*)> setInitialCamera;
     std::function<void(engine::Vector3 camPosition, float orthoSize)> loadCameraSettings;
     std::function<void(engine::Collider2D*)> setCameraBoundary;
+};
+
+// What the end of a level asks of the controllers of other steps (board camera, picture reveal,
+// blimp, compass, secret gift, tray cheats); an unset one is skipped.
+struct LevelEndHooks {
+    std::function<void(float cameraDuration)> setFinishedCamera;
+    std::function<void(bool enabled)> setCameraInputEnabled;
+    // Runs the picture reveal of the book to its end.
+    std::function<engine::Routine()> revealPicture;
+    // Pauses the gift blimp and hides it at once.
+    std::function<void()> pauseAndHideBlimp;
+    std::function<void()> disableCompass;
+    std::function<void()> hideSecretGift;
+    // A tray sticker is held by the finger.
+    std::function<bool()> isStickerStillDragged;
+    // Places (peels) the first unfilled tray sticker.
+    std::function<void(bool animate)> cheatSpawnByOne;
+    std::function<void(bool animate)> cheatReverseSpawnByOne;
 };
 
 class GameController : public LevelSession {
@@ -126,6 +145,46 @@ public:
     // Filled by the controllers of later steps.
     LevelHooks hooks;
 
+    // ---- win, loss, revive and the ways out (GameControllerEnd.cpp)
+    static constexpr float kWinStartDelay = 1, kDailyWinStartDelay = 0.5f, kWinStepDelay = 1.8f;
+    static constexpr float kFinishCameraDuration = 2;
+    static constexpr float kLoseDelay = 0.5f;
+    LevelEndHooks endHooks;
+    bool isReceiveRewardHardMode = false;
+    bool isAllowedToRevive = true;
+    int fillAnimationCount = 0;
+    int completedFillAnimationCount = 0;
+
+    // Stores the level's progress (bound to the game base's save).
+    void SaveLevel();
+    void OnWin();
+    void OnWinSetupRewards();
+    // The last heart is gone.
+    void OnLose();
+    void Revive();
+    void DeclineRevive() { GoToMenu(); }
+    void Retry();
+    // Reports the level as failed and saves on the way to the menu.
+    void GoToMenu() override;
+    void GoToNextLevel();
+    void Rate() {}
+    bool IsLastLevel() const;
+    bool IsLastLevel(const LevelMode& mode) const;
+    bool IsAllLevelComplete() const;
+    bool IsAllLevelComplete(const LevelMode& mode) const;
+    engine::Routine WaitUntilAdBreakClosed();
+    void EnableTouchStickerInput() { isTouchStickerInputEnabled = true; }
+    void DisableTouchStickerInput() { isTouchStickerInputEnabled = false; }
+    void EnableStickerUIInput() { isStickerUIInputEnabled = true; }
+    void DisableStickerUIInput() { isStickerUIInputEnabled = false; }
+    void DebugCheatSpawnOne() override { CheatSpawnOne(); }
+    void DebugCheatSpawnThree() override { CheatSpawnThree(); }
+    void DebugCheatSpawnAll() override { CheatSpawnAll(); }
+    void CheatSpawnOne();
+    void CheatSpawnThree();
+    // All but the last ten.
+    void CheatSpawnAll();
+
     bool IsGamePaused() const { return isGamePaused; }
     bool IsRevive() const { return isRevive; }
     bool IsInit() const { return isInit; }
@@ -177,6 +236,19 @@ public:
     void ReadFields(engine::FieldReader& fields) override;
 
 private:
+    // ---- level end (GameControllerEnd.cpp)
+    // The HUD's buttons, the result screen's and the save hook.
+    void BindLevelEnd();
+    void UnbindLevelEnd();
+    engine::Routine WinRoutine();
+    engine::Routine LoseRoutine();
+    engine::Routine ReloadRoutine(float delay);
+    // What the win, the loss and the revive switch off (or back on) besides the input.
+    void StopBoardForEnd();
+    void SetBookThumbnail();
+    // The level number and mode text the analytics report.
+    std::pair<int, std::string> AnalyticsLevel() const;
+
     engine::Routine StartLevel();
     void SetPaused(bool paused);
     // Level-start tracking of a Normal level with stickers left, and the start's analytics and
