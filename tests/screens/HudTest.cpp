@@ -122,11 +122,11 @@ TEST_F(HudRun, ADailyLevelMovesItsCounterAndHidesTheClockATenthOfASecondIn) {
     MakeBoardBar();
     Select(LevelMode::Daily, 1);
     LoadGame();
-    app.Frames(1);
+    app.Seconds(0.08);
     InGameUIController& hud = Hud();
     EXPECT_NE(hud.rectPlacedPosition->transform().localPosition(), InGameUIController::kDailyCounterPosition);
     EXPECT_TRUE(hud.buttonClock->gameObject().activeSelf());
-    app.Seconds(0.12);
+    app.Seconds(0.04);
     EXPECT_EQ(hud.rectPlacedPosition->transform().localPosition(), InGameUIController::kDailyCounterPosition);
     EXPECT_FALSE(hud.buttonClock->gameObject().activeSelf());
     EXPECT_FALSE(hud.levelCountdown->activeSelf());
