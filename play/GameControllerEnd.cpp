@@ -334,35 +334,31 @@ bool GameController::IsAllLevelComplete(const LevelMode& mode) const {
 
 // ---- debug placements
 
-void GameController::CheatSpawnOne() {
-    if (CurrentGameMechanicMode == GameMechanicMode::Normal) {
-        if (endHooks.cheatSpawnByOne) endHooks.cheatSpawnByOne(true);
-    } else if (endHooks.cheatReverseSpawnByOne) {
-        endHooks.cheatReverseSpawnByOne(true);
+namespace {
+
+// One cheat placement: the place mechanic places the first tray sticker, the peel mechanic peels it.
+void CheatStep(const GameController& level, bool placeAnimated, bool peelAnimated) {
+    const LevelEndHooks& hooks = level.endHooks;
+    if (level.CurrentGameMechanicMode == GameMechanicMode::Normal) {
+        if (hooks.cheatSpawnByOne) hooks.cheatSpawnByOne(placeAnimated);
+    } else if (hooks.cheatReverseSpawnByOne) {
+        hooks.cheatReverseSpawnByOne(peelAnimated);
     }
 }
 
+}  // namespace
+
+void GameController::CheatSpawnOne() { CheatStep(*this, true, true); }
+
 void GameController::CheatSpawnThree() {
     if (endHooks.isStickerStillDragged && endHooks.isStickerStillDragged()) return;
-    for (int i = 0; i < 3; ++i) {
-        if (CurrentGameMechanicMode == GameMechanicMode::Normal) {
-            if (endHooks.cheatSpawnByOne) endHooks.cheatSpawnByOne(true);
-        } else if (endHooks.cheatReverseSpawnByOne) {
-            endHooks.cheatReverseSpawnByOne(false);
-        }
-    }
+    for (int i = 0; i < 3; ++i) CheatStep(*this, true, false);
 }
 
 void GameController::CheatSpawnAll() {
     if (endHooks.isStickerStillDragged && endHooks.isStickerStillDragged()) return;
     const int left = static_cast<int>(stickerSlotsList.size()) - buildStickersCount - PlacedStickersCount - 10;
-    for (int i = 0; i < left; ++i) {
-        if (CurrentGameMechanicMode == GameMechanicMode::Normal) {
-            if (endHooks.cheatSpawnByOne) endHooks.cheatSpawnByOne(false);
-        } else if (endHooks.cheatReverseSpawnByOne) {
-            endHooks.cheatReverseSpawnByOne(false);
-        }
-    }
+    for (int i = 0; i < left; ++i) CheatStep(*this, false, false);
 }
 
 }  // namespace Sticker

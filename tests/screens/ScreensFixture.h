@@ -36,11 +36,11 @@ struct FakeResult : Sticker::ResultUIController {
     void SetReward(std::shared_ptr<const Sticker::RewardSO> r) override { reward = std::move(r); }
 };
 
-struct FakePopup {
+// The revive or the retry popup: counts its openings and closings, keeps the last buttons' callbacks.
+template <typename Popup>
+struct FakeEndPopup : Popup {
     int shown = 0, hidden = 0;
     std::function<void()> accept, decline;
-};
-struct FakeRevive : Sticker::ReviveUIController, FakePopup {
     void Show(std::function<void()> a, std::function<void()> d) override {
         ++shown;
         accept = std::move(a);
@@ -48,14 +48,8 @@ struct FakeRevive : Sticker::ReviveUIController, FakePopup {
     }
     void Hide() override { ++hidden; }
 };
-struct FakeRetry : Sticker::RetryUIController, FakePopup {
-    void Show(std::function<void()> a, std::function<void()> d) override {
-        ++shown;
-        accept = std::move(a);
-        decline = std::move(d);
-    }
-    void Hide() override { ++hidden; }
-};
+using FakeRevive = FakeEndPopup<Sticker::ReviveUIController>;
+using FakeRetry = FakeEndPopup<Sticker::RetryUIController>;
 struct FakeAdBreak : Sticker::AdBreakUIController {
     bool showing = false;
     bool IsShowing() const override { return showing; }
