@@ -93,6 +93,45 @@ TEST_F(LevelEnd, ADailyLevelStoresNothingBeforeItsWinThenUnderTheDayNumber) {
     EXPECT_FALSE(UserData::HasLevelInfo(LevelMode::Daily, 1));
 }
 
+TEST_F(LevelEnd, AHardLevelRewardsItsFirstWinOnlyADailyLevelEveryWin) {
+    LevelMode::Hard.AssignChapter(Kvt::Chapter::Load("Chapters/Hard"));
+    RegisterPage("Items/Hard_1");
+    auto keys = [](int amount) {
+        auto reward = std::make_shared<Sticker::RewardKeySO>();
+        reward->amount = amount;
+        return reward;
+    };
+    auto& hard = engine::GameObject::Create("Hard").AddComponent<Sticker::HardModeController>();
+    hard.rewards = {keys(5)};
+    auto& daily = engine::GameObject::Create("Daily").AddComponent<Sticker::DailyChallengesController>();
+    auto dailyOne = std::make_shared<Sticker::LevelMetadata>();
+    dailyOne->levelNumber = 1;
+    daily.dailyChallengesData = {{dailyOne, keys(3)}};
+    daily.SetSelectedUnixDays(20456);
+
+    struct Case {
+        const LevelMode* mode;
+        std::int64_t keysGained;
+        bool shown;
+    };
+    for (const Case c : {Case{&LevelMode::Hard, 5, true}, Case{&LevelMode::Hard, 0, false}, Case{&LevelMode::Daily, 3, true},
+                         Case{&LevelMode::Daily, 3, true}}) {
+        SCOPED_TRACE(c.mode->id);
+        FakeResult& screen = Result();
+        GameController& gc = Play(*c.mode, 1);
+        const std::int64_t before = UserData::Keys();
+        gc.OnWin();
+        app.Seconds(4.5);
+        ASSERT_EQ(screen.shownAt.size(), 1u);
+        EXPECT_EQ(UserData::Keys() - before, c.keysGained);
+        EXPECT_EQ(screen.reward != nullptr, c.shown);
+        engine::SceneManager::UnloadScene("Game");
+        engine::Engine::Current().Destroy(screen.gameObject());
+        result = nullptr;
+        app.Frames(2);
+    }
+}
+
 TEST_F(LevelEnd, ALossOffersTheReviveOnceThenTheRetry) {
     auto& revive = engine::GameObject::Create("Revive").AddComponent<FakeRevive>();
     auto& retry = engine::GameObject::Create("Retry").AddComponent<FakeRetry>();
