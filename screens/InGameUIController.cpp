@@ -28,6 +28,7 @@
 #include "play/GameController.h"
 #include "screens/HealthPointUI.h"
 #include "screens/HeartUI.h"
+#include "screens/KeyCurrencyUIController.h"
 
 namespace Sticker::UI {
 
@@ -76,6 +77,8 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<InGameUIController>(kTypeName);
     engine::TypeRegistry::Register<HealthPointUI>(HealthPointUI::kTypeName);
     engine::TypeRegistry::Register<HeartUI>(HeartUI::kTypeName);
+    engine::TypeRegistry::Register<KeyCurrencyUIController>(KeyCurrencyUIController::kTypeName);
+    engine::TypeRegistry::Register<PanelKey>(PanelKey::kTypeName);
 }
 
 float InGameUIController::TraySpacing(bool portrait, float rowWidth, float cellWidth) {
@@ -213,6 +216,8 @@ void InGameUIController::ApplyAppSwitches() {
     if (app->HideButtonShop()) SetActive(buttonShop, false);
     if (app->HideButtonFreePrize()) SetActive(buttonFreePrize, false);
     if (app->HidePowerUps()) HidePowerupButtons();
+    if (app->HidePanelKeys())
+        if (KeyCurrencyUIController* keys = KeyCurrencyUIController::Instance()) keys->HidePanel();
 }
 
 void InGameUIController::UpdateTraySpacing() {
