@@ -29,6 +29,8 @@ protected:
             engine::GameObject::Create(name, &counter.transform()).AddComponent<engine::Text>();
         for (const char* name : {"IconPlaced", "IconFound"}) engine::GameObject::Create(name, &counter.transform());
         engine::GameObject::Create("TapTheSticker", &bar.transform()).AddComponent<engine::RectTransform>();
+        engine::GameObject::Create("Content", &bar.transform()).AddComponent<engine::RectTransform>();
+        engine::GameObject::Create("ContentDummy", &bar.transform()).AddComponent<engine::RectTransform>();
     }
     engine::GameObject& Part(const char* path) {
         auto* t = Hud().transform().Find(path);
@@ -131,6 +133,30 @@ TEST_F(HudRun, ADailyLevelMovesItsCounterAndHidesTheClockATenthOfASecondIn) {
     EXPECT_FALSE(hud.buttonClock->gameObject().activeSelf());
     EXPECT_FALSE(hud.levelCountdown->activeSelf());
     EXPECT_TRUE(hud.buttonCompass->gameObject().activeSelf());
+}
+
+TEST_F(HudRun, TheFinishedLevelSlidesTheBarsAwayAndTheDummyRowComesInPlace) {
+    MakeBoardBar();
+    Play(LevelMode::Normal, 1);
+    InGameUIController& hud = Hud();
+    const engine::Vector3 topAt = hud.rectTopButtons->transform().localPosition();
+    hud.HideInGameUIAnimation(0.5f);
+    app.Frames(1);
+    EXPECT_TRUE(hud.IsAllInGameUIHiding);
+    EXPECT_TRUE(hud.rectTopButtons->gameObject().activeSelf());
+    app.Seconds(0.55);
+    for (engine::GameObject* part : {&hud.rectTopButtons->gameObject(), &hud.rectBottomButtons->gameObject(), &hud.boardUI->gameObject()})
+        EXPECT_FALSE(part->activeSelf()) << part->name();
+    // Up by its height and the safe area's insets (none here): off the top of the screen.
+    EXPECT_FLOAT_EQ(hud.rectTopButtons->transform().localPosition().y, topAt.y + 260);
+
+    int placed = 0;
+    hud.SetupContentDummyOnRightSide([&] { ++placed; });
+    app.Frames(2);
+    EXPECT_EQ(placed, 1);
+    EXPECT_TRUE(hud.contentDummy->gameObject().activeSelf());
+    hud.HideContentDummy();
+    EXPECT_FALSE(hud.contentDummy->gameObject().activeSelf());
 }
 
 TEST_F(HudRun, ATimeOutOpensOneFailPopupAndAfterItsReviveIsFinal) {
