@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "app/DownloadController.h"
 #include "app/Events.h"
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
@@ -17,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
+#include "engine/content/DownloadableContent.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -174,20 +176,26 @@ engine::Routine GameController::InitializeLevel() {
     if (bytes.empty() || !stageRoot) {
         engine::Log::Error("GameController: level " + std::to_string(CurrentLevel) + " of " + type + " has no stage data");
     } else {
-        // Each record is applied to its own item as it is read.
-        auto build = [this](const std::string& name, engine::Transform& parent) -> Corvel::Item* {
+        // A shipped template is built and given its record at once; one that is not shipped is
+        // fetched from the downloadable content and gets its record when it arrives.
+        auto build = [this, stageRoot](const std::string& name) {
             itemNames_.push_back(name);
-            ++builtItemCount_;  // a template found nowhere counts as done
-            const engine::GameObject* tmpl = engine::Resources::LoadTemplate(kItemsFolder + name);
-            if (!tmpl) {
-                engine::Log::Error("GameController: no template \"" + std::string(kItemsFolder) + name + "\"");
-                return nullptr;
+            const std::string path = kItemsFolder + name;
+            if (!engine::Resources::HasTemplate(path)) {
+                StartRoutine(BuildDownloadedItem(name, stageRoot->LevelData()));
+                return;
             }
-            engine::GameObject& made = engine::Instantiate(*tmpl, &parent, false);
-            return made.GetComponent<Corvel::Item>();
+            ++builtItemCount_;  // a template that cannot be read counts as done
+            const engine::GameObject* tmpl = engine::Resources::LoadTemplate(path);
+            if (!tmpl) {
+                engine::Log::Error("GameController: no template \"" + path + "\"");
+                return;
+            }
+            engine::GameObject& made = engine::Instantiate(*tmpl, &stageRoot->transform(), false);
+            if (Corvel::Item* item = made.GetComponent<Corvel::Item>()) stageRoot->InitItem(*item);
         };
         try {
-            stageRoot->Deserialize(bytes, build);
+            stageRoot->DeserializeOther(bytes, build);
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("GameController: stage data of the level is unreadable: ") + e.what());
         }
@@ -196,6 +204,36 @@ engine::Routine GameController::InitializeLevel() {
     co_await engine::Until(built);
     isInit = true;
     Metadata = CurrentLevelMode->LoadMetadata(static_cast<int>(CurrentLevel));
+}
+
+engine::Routine GameController::BuildDownloadedItem(std::string name, Corvel::LevelDataStruct record) {
+    engine::DownloadableContent& content = engine::DownloadableContent::Instance();
+    // The name comes from stage data: it becomes an address only when it is one plain name.
+    const std::string address = engine::Resources::IsSafeName(name) ? content.TemplateAddress(name) : "";
+    const engine::GameObject* tmpl = nullptr;
+    if (!address.empty()) {
+        engine::ContentHandle download = content.DownloadDependencies(address);
+        while (!download->done) co_await engine::NextFrame();
+        const bool fetched = download->status == engine::ContentStatus::Succeeded;
+        if (!fetched) engine::Log::Error("GameController: the template " + address + " could not be downloaded: " + download->error);
+        content.Release(download);
+        if (fetched) tmpl = content.LoadTemplate(address);
+    }
+    Corvel::Stage* stageRoot = stage.Get();
+    if (!tmpl || !stageRoot) {
+        engine::Log::Error("GameController: no template \"" + std::string(kItemsFolder) + name + "\", shipped or downloadable");
+        ++builtItemCount_;
+        co_return;
+    }
+    engine::GameObject& made = engine::Instantiate(*tmpl, &stageRoot->transform(), false);
+    if (Corvel::Item* item = made.GetComponent<Corvel::Item>()) {
+        const int level = LevelAsInt(CurrentLevel);
+        if (DownloadController* downloads = DownloadController::Instance(); downloads && CurrentLevelMode &&
+                                                                             !downloads->HasBeenCached(*CurrentLevelMode, level))
+            downloads->AddCached(*CurrentLevelMode, level);
+        stageRoot->InitItem(*item, record);
+    }
+    ++builtItemCount_;
 }
 
 void GameController::TrackLevelStart() {

@@ -250,6 +250,9 @@ private:
     std::pair<int, std::string> AnalyticsLevel() const;
 
     engine::Routine StartLevel();
+    // An item whose template is not shipped: downloaded with what it needs, built under the stage
+    // and given its record; counted as built either way.
+    engine::Routine BuildDownloadedItem(std::string name, Corvel::LevelDataStruct record);
     void SetPaused(bool paused);
     // Level-start tracking of a Normal level with stickers left, and the start's analytics and
     // profile entries.

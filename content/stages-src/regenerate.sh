@@ -33,7 +33,7 @@ soundgen="$(find_tool "${3:-}" soundgen)"
 "$tool" build "${check[@]}" "$here" "$root/content/resources/Levels"
 "$tool" build "${check[@]}" --flat "$here" "$root/tests/fuzz/corpus"
 "$tool" build "${check[@]}" --flat "$root/tests/fuzz/seeds" "$root/tests/fuzz/corpus"
-"$pagegen" "${check[@]}" "$root/content/pages-src" "$root/content/resources"
+"$pagegen" "${check[@]}" "$root/content/pages-src" "$root/content/resources" "$root/content/downloadable"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

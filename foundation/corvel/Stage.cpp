@@ -64,14 +64,18 @@ void Stage::Deserialize(std::span<const unsigned char> bytes, const InstantiateF
     });
 }
 
-void Stage::InitItem(Item& item) {
+void Stage::InitItem(Item& item) { InitItem(item, _leveldata); }
+
+void Stage::InitItem(Item& item, const LevelDataStruct& record) {
+    // A copy: the record may be the stage's own current one, which a flow callback could replace.
+    const LevelDataStruct rec = record;
     engine::GameObject& go = item.gameObject();
-    go.SetName(_leveldata.templateName);
-    item.SetId(_leveldata.id);
-    go.transform().SetLocalPosition(_leveldata.position);
-    go.transform().SetLocalRotation(_leveldata.rotation);
-    go.transform().SetLocalScale(_leveldata.scale);
-    for (const auto& [typeName, data] : _leveldata.itemData) {
+    go.SetName(rec.templateName);
+    item.SetId(rec.id);
+    go.transform().SetLocalPosition(rec.position);
+    go.transform().SetLocalRotation(rec.rotation);
+    go.transform().SetLocalScale(rec.scale);
+    for (const auto& [typeName, data] : rec.itemData) {
         engine::Component* found = nullptr;
         for (const auto& c : go.components())
             if (c->Alive() && engine::TypeRegistry::NameOf(*c) == typeName) {
@@ -88,7 +92,7 @@ void Stage::InitItem(Item& item) {
         serializable->OnValidate();
         if (isReady_) serializable->OnStageReady();
     }
-    if (!_leveldata.id.empty()) itemDict[_leveldata.id] = engine::Ref<Item>(item);
+    if (!rec.id.empty()) itemDict[rec.id] = engine::Ref<Item>(item);
     if (Flow* f = GetFlow()) f->OnItemSpawned(item);
 }
 

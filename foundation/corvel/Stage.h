@@ -45,6 +45,8 @@ public:
     // Applies the current record to the item. Throws StageTypeError when the record names a
     // component of the item that does not take saved data.
     void InitItem(Item& item);
+    // The same with a record kept from an earlier read (an item that arrives after decoding).
+    void InitItem(Item& item, const LevelDataStruct& record);
     // Decodes and builds: each record is applied to the item the function returns before the
     // next record is read.
     void Deserialize(std::span<const unsigned char> bytes, const InstantiateFunction& instantiate);

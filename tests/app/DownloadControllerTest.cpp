@@ -113,12 +113,11 @@ TEST_F(DownloadControllerTest, NormalLevelFiveComesFromTheServerStaysAcrossARest
         EXPECT_EQ(run.log().Count("Successfully downloaded bundle :Normal_5 levelMode:main level:5"), 1);
         EXPECT_TRUE(fs::exists(cached));
 
-        // The board reads it like a shipped template.
+        // The board reads it like a shipped template (its types are the board's, known in tests/play).
         auto& content = engine::DownloadableContent::Instance();
         const engine::GameObject* book = content.LoadTemplate(content.TemplateAddress("Normal_5"));
         ASSERT_NE(book, nullptr);
-        ASSERT_NE(book->GetComponent<Corvel::Item>(), nullptr);
-        EXPECT_EQ(book->GetComponent<Corvel::Item>()->Id(), "Normal_5");
+        EXPECT_EQ(book->name(), "Normal_5");
     }
     EXPECT_EQ(server.Log("Remote/Items/Normal_5.json").size(), 1u);
     {

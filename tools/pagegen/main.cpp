@@ -443,7 +443,9 @@ Json SpriteSettings(const StickerArt& s, const Image& img) {
 
 Json Component(const char* type) { return Json{{"type", type}}; }
 
-void BuildPage(const fs::path& source, const fs::path& resources, Output& out) {
+// A level whose metadata names a remote template ships its pictures but not its book: that goes to
+// the downloadable content, under the content root, for the content server to publish.
+void BuildPage(const fs::path& source, const fs::path& resources, const fs::path& downloadable, Output& out) {
     std::ifstream in(source);
     Json page = Json::parse(in);
     std::string metadataPath = page.at("metadata");
@@ -550,7 +552,15 @@ void BuildPage(const fs::path& source, const fs::path& resources, Output& out) {
               {"components", Json::array({book, boundary})},
               {"children", Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
                                         Json{{"name", "Slots"}, {"children", slots}}})}};
-    out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);
+    const std::string remote = meta.value("remoteTemplateName", std::string());
+    if (remote.empty()) {
+        out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);
+    } else {
+        if (downloadable.empty()) throw std::runtime_error(source.string() + ": a remote template needs DOWNLOADABLE_DIR");
+        tmpl["name"] = remote;
+        out.files[downloadable / ("Remote/Items/" + remote + ".json")] = Text(tmpl);
+        out.ownedFolders.insert(downloadable / "Remote/Items");
+    }
     out.ownedFolders.insert(resources / "Items");
 }
 
@@ -577,11 +587,12 @@ std::optional<Bytes> ReadFile(const fs::path& path) {
 int main(int argc, char** argv) {
     bool check = argc > 1 && std::string(argv[1]) == "--check";
     int first = check ? 2 : 1;
-    if (argc - first != 2) {
-        std::cerr << "usage: pagegen [--check] SRC_DIR RESOURCES_DIR\n";
+    if (argc - first != 2 && argc - first != 3) {
+        std::cerr << "usage: pagegen [--check] SRC_DIR RESOURCES_DIR [DOWNLOADABLE_DIR]\n";
         return 2;
     }
     fs::path src = argv[first], resources = argv[first + 1];
+    fs::path downloadable = argc - first == 3 ? fs::path(argv[first + 2]).lexically_normal() : fs::path();
     Output out;
     resources = resources.lexically_normal();
     try {
@@ -589,7 +600,7 @@ int main(int argc, char** argv) {
         for (const auto& e : fs::directory_iterator(src))
             if (e.path().extension() == ".json" && e.path().filename() != "collectibles.json") pages.push_back(e.path());
         std::sort(pages.begin(), pages.end());
-        for (const auto& p : pages) BuildPage(p, resources, out);
+        for (const auto& p : pages) BuildPage(p, resources, downloadable, out);
         BuildCollectibles(src / "collectibles.json", resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
