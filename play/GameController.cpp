@@ -476,7 +476,10 @@ void GameController::SetupStickers() {
         }
         slot->SetStickerIndex(i);
         slot->SetSprites(set.outline, set.color);
-        if (!animationDisabled) slot->SetAnimationRig(set.customRig.Get());
+        if (!animationDisabled) {
+            slot->SetAnimation(set.animatorController);
+            slot->SetAnimationRig(set.customRig.Get());
+        }
         for (auto& hidden : set.stickersToReveal)
             if (hidden) hidden->HideSticker();
         if (restoredSet.contains(i) || set.isBuildSticker) {

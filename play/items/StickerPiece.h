@@ -27,6 +27,7 @@ public:
     engine::SpriteRenderer* SpriteRenderer() const { return stickerSpriteRenderer.Get(); }
     engine::PolygonCollider2D* Collider() const { return collider.Get(); }
     const engine::MaterialPtr& Material() const { return material; }
+    engine::GameObject* MeshObject() const { return mesh.Get(); }
 
     // Dragged state: outline sprite, own collider on a kinematic body.
     void Initialize(engine::SpritePtr outlineSprite, int stickerIndex);

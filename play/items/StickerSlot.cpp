@@ -43,9 +43,25 @@ void StickerSlot::SetSprites(engine::SpritePtr outlineSprite, engine::SpritePtr 
     if (r) defaultMaterial = r->material();
 }
 
+void StickerSlot::SetAnimation(const std::string& animatorController) {
+    if (animatorController.empty()) return;
+    auto controller = engine::AnimatorController::Load(animatorController);
+    if (!controller) return;
+    engine::Animator* own = gameObject().GetComponent<engine::Animator>();
+    if (!own) own = &gameObject().AddComponent<engine::Animator>();
+    own->SetEnabled(false);
+    own->SetController(std::move(controller));
+    animator = own;
+}
+
 void StickerSlot::SetAnimationRig(engine::GameObject* rigObject) {
     if (!rigObject) return;
     rig = rigObject;
+    rigAnimators.clear();
+    // Its own animator first, then those below it.
+    if (engine::Animator* own = rigObject->GetComponent<engine::Animator>()) rigAnimators.emplace_back(own);
+    for (engine::Animator* a : rigObject->GetComponentsInChildren<engine::Animator>(true))
+        if (&a->gameObject() != rigObject) rigAnimators.emplace_back(a);
     engine::SpriteRenderer* own = SpriteRenderer();
     for (engine::SpriteRenderer* r : rigObject->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (!own) break;
@@ -58,14 +74,29 @@ void StickerSlot::SetAnimationRig(engine::GameObject* rigObject) {
 void StickerSlot::FillStickerSlot(StickerPiece& sticker) {
     stickerPiece = &sticker;
     isFilled = true;
+    if (animator) {
+        engine::Animator* pieceAnimator = sticker.gameObject().GetComponent<engine::Animator>();
+        if (!pieceAnimator) pieceAnimator = &sticker.gameObject().AddComponent<engine::Animator>();
+        pieceAnimator->SetController(animator->runtimeAnimatorController());
+    }
 }
 
 void StickerSlot::PlayAnimation() {
-    if (!isFilled || !rig) return;
+    if (!isFilled || (!animator && !rig)) return;
     if (engine::SpriteRenderer* r = SpriteRenderer()) r->SetEnabled(false);
-    if (StickerPiece* piece = stickerPiece.Get())
+    StickerPiece* piece = stickerPiece.Get();
+    if (piece)
+        if (engine::GameObject* mesh = piece->MeshObject()) mesh->SetActive(false);
+    if (animator) {
+        if (engine::Animator* pieceAnimator = piece ? piece->gameObject().GetComponent<engine::Animator>() : nullptr)
+            pieceAnimator->SetTrigger("Play");
+        return;
+    }
+    if (piece)
         if (engine::SpriteRenderer* pr = piece->SpriteRenderer()) pr->SetEnabled(false);
     rig->SetActive(true);
+    for (auto& a : rigAnimators)
+        if (a) a->Play(a->currentState());
 }
 
 void StickerSlot::HideSticker() { gameObject().SetActive(false); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -39,6 +40,10 @@ public:
 
     void SetStickerIndex(int stickerIndex);
     void SetSprites(engine::SpritePtr outlineSprite, engine::SpritePtr coloredSprite);
+    // The placed sticker's animation: a disabled animator on the slot holds the named controller
+    // for the piece. No name, or a controller that cannot be had, leaves the slot without one.
+    void SetAnimation(const std::string& animatorController);
+    engine::Animator* GetAnimator() const { return animator.Get(); }
     // A rig drawn in the slot's place when the sticker is placed; hidden until then.
     void SetAnimationRig(engine::GameObject* rigObject);
     void SetSpriteRenderer(engine::SpriteRenderer* renderer);
@@ -79,8 +84,10 @@ private:
 
     engine::MaterialPtr defaultMaterial;
     engine::MaterialPtr highlighterMaterial;
+    engine::Ref<engine::Animator> animator;
     engine::Ref<StickerPiece> stickerPiece;
     engine::Ref<engine::GameObject> rig;
+    std::vector<engine::Ref<engine::Animator>> rigAnimators;
     engine::Ref<Book> bookParent;
     engine::Ref<Book> nestedBook;
     float highlightEffectT = 0;

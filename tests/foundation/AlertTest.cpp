@@ -35,7 +35,7 @@ TEST_F(AlertTest, AToastGoesHalfASecondAfterItsTimeAndPlaysItsOutStateAsItGoes) 
     });
     t.Seconds(2.05);
     EXPECT_TRUE(alive);
-    EXPECT_EQ(lastState, "");
+    EXPECT_EQ(lastState, "AlertAnimationIn");  // the controller's first state
     t.Seconds(0.1);
     EXPECT_FALSE(alive);
     EXPECT_EQ(lastState, "AlertAnimationOut");

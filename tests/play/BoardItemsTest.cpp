@@ -1,6 +1,7 @@
 // Board items in a loaded level: slots snap only to the dragged piece, an open nested book keeps
 // the pieces behind it from answering taps, its close button closes on a press that ends on it,
 // and the hint highlight pulses.
+#include <algorithm>
 #include <optional>
 
 #include "PlayFixture.h"
@@ -152,6 +153,51 @@ TEST_F(BoardItems, TheHintHighlightAlternatesItsHalvesUntilDisabled) {
     slot.DisableHighlighter();
     EXPECT_NE(slot.SpriteRenderer()->sharedMaterial(), slot.HighlighterMaterial());
     EXPECT_FALSE(slot.IsHighlighting());
+}
+
+TEST_F(BoardItems, APlacedStickerPlaysItsSlotsAnimationUnlessStickerAnimationIsOff) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "animation off" : "animation on");
+        UserData::SetIsStickerAnimationDisabled(off);
+        RegisterPage("Items/Normal_1", [](nlohmann::ordered_json& page) {
+            page["components"][0]["stickerSets"][0]["animatorController"] = "StickerPlaced";
+            page["components"][0]["stickerSets"][1]["animatorController"] = "Nowhere";
+        });
+        Play({0, 1});
+        Sticker::Items::StickerSlot& slot = *Slot(0);
+        StickerPiece* piece = slot.GetStickerPiece();
+        ASSERT_NE(piece, nullptr);
+        auto* animator = piece->gameObject().GetComponent<engine::Animator>();
+        float largest = 0;
+        for (int i = 0; i < 30; ++i) {
+            app.Frames(1, 0.02f);
+            largest = std::max(largest, piece->transform().localScale().x);
+        }
+        if (off) {
+            EXPECT_EQ(slot.GetAnimator(), nullptr);
+            EXPECT_TRUE(animator == nullptr || animator->currentState() != "Placed");
+            EXPECT_TRUE(slot.SpriteRenderer()->enabled());
+            EXPECT_FLOAT_EQ(largest, 1);
+        } else {
+            // The slot keeps the controller on a disabled animator and lends it to the piece.
+            ASSERT_NE(slot.GetAnimator(), nullptr);
+            EXPECT_FALSE(slot.GetAnimator()->enabled());
+            ASSERT_NE(animator, nullptr);
+            EXPECT_EQ(animator->runtimeAnimatorController(), slot.GetAnimator()->runtimeAnimatorController());
+            EXPECT_EQ(animator->currentState(), "Placed");
+            EXPECT_GT(largest, 1.15f);
+            EXPECT_FLOAT_EQ(piece->transform().localScale().x, 1);
+            EXPECT_FALSE(slot.SpriteRenderer()->enabled());
+            EXPECT_FALSE(piece->IsMeshEnabled());
+            EXPECT_TRUE(piece->IsSpriteEnabled());
+        }
+        // A controller that cannot be had leaves its slot without animation.
+        EXPECT_EQ(Slot(1)->GetAnimator(), nullptr);
+        EXPECT_TRUE(Slot(1)->SpriteRenderer()->enabled());
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(1);
+        Vemo::SecurePrefs::ClearForLevelProgress(LevelMode::Normal.id);
+    }
 }
 
 }  // namespace

@@ -443,6 +443,9 @@ Json SpriteSettings(const StickerArt& s, const Image& img) {
 
 Json Component(const char* type) { return Json{{"type", type}}; }
 
+// The animation every placed sticker plays: a small pop with a wiggle as it lands.
+constexpr const char* kPlacedAnimation = "StickerPlaced";
+
 // A level whose metadata names a remote template ships its pictures but not its book: that goes to
 // the downloadable content, under the content root, for the content server to publish.
 void BuildPage(const fs::path& source, const fs::path& resources, const fs::path& downloadable, Output& out) {
@@ -511,6 +514,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
                  {"white", sprites["_white"]},
                  {"outline", sprites["_outline"]},
                  {"color", sprites["_color"]},
+                 {"animatorController", kPlacedAnimation},
                  {"isBuildSticker", build},
                  {"stickersToReveal", Json::array()}};
         for (const auto& r : s.value("reveals", Json::array())) set["stickersToReveal"].push_back("Slots/Slot_" + std::to_string(r.get<int>()));
@@ -564,6 +568,19 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     out.ownedFolders.insert(resources / "Items");
 }
 
+void BuildAnimations(const fs::path& resources, Output& out) {
+    Json idle{{"name", "Idle"}, {"transitions", {{"Play", "Placed"}}}};
+    Json placed{{"name", "Placed"},
+                {"keys",
+                 {{"localScale", Json::array({{0, 1, 1, 1}, {0.12, 1.18, 1.18, 1}, {0.26, 0.94, 0.94, 1}, {0.4, 1, 1, 1}})},
+                  {"localRotation", Json::array({{0, 0, 0, 0}, {0.12, 0, 0, 6}, {0.26, 0, 0, -4}, {0.4, 0, 0, 0}})},
+                  {"color", Json::array({{0, 1, 1, 1, 0.6}, {0.12, 1, 1, 1, 1}})}}},
+                {"transitions", {{"Play", "Placed"}}}};
+    out.files[resources / ("Animations/" + std::string(kPlacedAnimation) + ".json")] =
+        Text(Json{{"states", Json::array({idle, placed})}});
+    out.ownedFolders.insert(resources / "Animations");
+}
+
 void BuildCollectibles(const fs::path& source, const fs::path& resources, Output& out) {
     std::ifstream in(source);
     Json list = Json::parse(in);
@@ -602,6 +619,7 @@ int main(int argc, char** argv) {
         std::sort(pages.begin(), pages.end());
         for (const auto& p : pages) BuildPage(p, resources, downloadable, out);
         BuildCollectibles(src / "collectibles.json", resources, out);
+        BuildAnimations(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
         return 1;
