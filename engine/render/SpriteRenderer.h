@@ -39,6 +39,8 @@ public:
     // World-space bounds of what is drawn (x, y of the lower-left corner).
     Rect bounds() const;
     int sortingLayerValue() const;
+    // The sprite's corners in its object's space: lower-left and size.
+    Rect LocalRect() const;
 
     void Draw(RenderDevice& device, const Camera& camera) const;
 
@@ -47,8 +49,6 @@ public:
 
 private:
     void DrawUnmasked(RenderDevice& device, const Camera& camera) const;
-    // The sprite's corners in its object's space: lower-left and size.
-    Rect LocalRect() const;
     MaterialPtr material_;
     bool instanced_ = false;
 };

@@ -1,4 +1,5 @@
 #include "engine/Animator.h"
+#include "engine/render/OutlineHighlight.h"
 #include "engine/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -50,6 +51,8 @@ void RegisterUiTypes() {
     add(static_cast<ContentSizeFitter*>(nullptr));
     add(static_cast<InputField*>(nullptr));
     add(static_cast<Animator*>(nullptr));
+    add(static_cast<OutlineHighlight*>(nullptr));
+    add(static_cast<OutlineHighlightManager*>(nullptr));
     RegisterPhysicsTypes();
 }
 

@@ -48,12 +48,14 @@ void StickerPiece::Initialize(engine::SpritePtr outlineSprite, int index) {
     collider->SetEnabled(true);
     if (!gameObject().GetComponent<engine::Rigidbody2D>())
         gameObject().AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
+    if (!highlighter) highlighter = gameObject().GetComponent<engine::OutlineHighlight>();
 }
 
 void StickerPiece::SetStickerPieceOnFilled(engine::SpritePtr coloredSprite) {
     gameObject().SetTag(GameController::StickerTag);
     engine::SpriteRenderer* r = stickerSpriteRenderer.Get();
     if (r) r->sprite = coloredSprite;
+    if (highlighter) highlighter->SetHighlighted(false);
     if (coloredSprite) {
         if (material) material->SetTexture(engine::Material::kMainTex, coloredSprite->texture);
         SetMaterialSize(*coloredSprite);
@@ -96,6 +98,7 @@ engine::Vector2 StickerPiece::GetSize() const {
 void StickerPiece::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("stickerSpriteRenderer", stickerSpriteRenderer);
     fields.ReadRef("mesh", mesh);
+    fields.ReadRef("highlighter", highlighter);
 }
 
 }  // namespace Sticker::Items

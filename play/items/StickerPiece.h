@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/OutlineHighlight.h"
 #include "engine/render/Sprite.h"
 
 namespace Sticker::Items {
@@ -28,6 +29,7 @@ public:
     engine::PolygonCollider2D* Collider() const { return collider.Get(); }
     const engine::MaterialPtr& Material() const { return material; }
     engine::GameObject* MeshObject() const { return mesh.Get(); }
+    engine::OutlineHighlight* Highlighter() const { return highlighter.Get(); }
 
     // Dragged state: outline sprite, own collider on a kinematic body.
     void Initialize(engine::SpritePtr outlineSprite, int stickerIndex);
@@ -47,6 +49,8 @@ private:
     engine::MaterialPtr material;
     engine::MaterialPtr defaultMaterial;
     engine::Ref<engine::PolygonCollider2D> collider;
+    // On while the sticker turns into its nested book's final picture.
+    engine::Ref<engine::OutlineHighlight> highlighter;
     bool hasNestedBook = false;
     bool hasTransformedToFinalSprite = false;
     int stickerIndex = 0;

@@ -200,5 +200,19 @@ TEST_F(BoardItems, APlacedStickerPlaysItsSlotsAnimationUnlessStickerAnimationIsO
     }
 }
 
+TEST_F(BoardItems, APlacedPieceTurnsItsOutlineOffAndTheBoardCameraDrawsOutlines) {
+    GameController& gc = Play();
+    StickerPiece* piece = gc.SpawnStickerPiece(3, false);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(piece->Highlighter(), nullptr);
+    piece->Highlighter()->SetHighlighted(true);
+    piece->transform().SetParent(&Slot(3)->transform(), true);
+    piece->SetStickerPieceOnFilled(gc.Book()->stickerSets[3].color);
+    EXPECT_FALSE(piece->Highlighter()->highlighted());
+    auto* camera = engine::GameObject::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<engine::OutlineHighlightManager>(), nullptr);
+}
+
 }  // namespace
 }  // namespace play_test
