@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/DownloadController.h"
 #include "app/LevelMode.h"
 #include "app/UserData.h"
 #include "app/meta/DailyChallengesController.h"
@@ -128,11 +129,15 @@ TEST(SampleLevelsTest, NormalFiveIsBuiltFromTheDownloadedTemplate) {
     ASSERT_TRUE(engine::DownloadableContent::Instance().Configure(settings));
     const std::string name = ReadJson(*engine::Resources::LoadText("Metadata/Normals/level_5")).at("remoteTemplateName");
     ASSERT_FALSE(engine::Resources::HasTemplate(GameController::kItemsFolder + name));  // not shipped
+    // The boot scene's keeper of downloads (waiting for the SDK here) learns the level is cached.
+    auto& downloads = engine::GameObject::Create("DownloadController").AddComponent<Sticker::DownloadController>();
+    ASSERT_FALSE(downloads.HasBeenCached(LevelMode::Normal, 5));
 
     auto page = engine::Resources::ReadFile(std::string(GLIMMER_CONTENT_DIR) + "/downloadable/Remote/Items/" + name + ".json");
     ASSERT_TRUE(page);
     ExpectBoardOf(run, {&LevelMode::Normal, 5, "Metadata/Normals/level_5"}, ReadJson(*page));
     EXPECT_EQ(server.Log("Remote/Items/" + name + ".json").size(), 1u);
+    EXPECT_TRUE(downloads.HasBeenCached(LevelMode::Normal, 5));
 }
 
 }  // namespace
