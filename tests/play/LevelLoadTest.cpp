@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 #include "app/Events.h"
 #include "app/Glimmerfold_UserProfile.h"
+#include "engine/content/DownloadableContent.h"
 
 namespace play_test {
 namespace {
@@ -61,18 +62,26 @@ TEST_F(PlayRun, EditModeNeverInitialises) {
 }
 
 TEST_F(PlayRun, AMissingTemplateLeavesForTheMenuWithProgressUntouched) {
-    int menuLoads = 0;
-    engine::SceneManager::Register("Menu", [&](engine::Scene&) { ++menuLoads; });
-    Select(LevelMode::Normal, 2);
+    // Normal 2's shipped template cannot be read; Normal 5's is not shipped and the content
+    // server refuses the connection.
+    engine::ContentSettings offline = engine::DownloadableContent::Instance().Settings();
+    offline.url = "http://127.0.0.1:9/";
+    ASSERT_TRUE(engine::DownloadableContent::Instance().Configure(offline));
     engine::Resources::RegisterTemplate("Items/Normal_2", nullptr);
-    UserData::SaveLevel(LevelMode::Normal, 2, {0, 1}, {1, 2, -20}, 7);
-    const std::string before = UserData::LoadLevel(LevelMode::Normal, 2).ToJson();
-    GameController& gc = LoadGame();
-    app.Frames(3);
-    EXPECT_EQ(menuLoads, 1);
-    EXPECT_TRUE(app.log().Contains("Items/Normal_2"));
-    EXPECT_EQ(UserData::LoadLevel(LevelMode::Normal, 2).ToJson(), before);
-    (void)gc;
+    for (auto [level, logged] : {std::pair{2, "no template \"Items/Normal_2\""}, {5, "Items/Normal_5\", shipped or downloadable"}}) {
+        SCOPED_TRACE(level);
+        int menuLoads = 0;
+        engine::SceneManager::Register("Menu", [&](engine::Scene&) { ++menuLoads; });
+        Select(LevelMode::Normal, level);
+        UserData::SaveLevel(LevelMode::Normal, level, {0, 1}, {1, 2, -20}, 7);
+        const std::string before = UserData::LoadLevel(LevelMode::Normal, level).ToJson();
+        LoadGame();
+        ASSERT_TRUE(app.StepUntil([&] { return menuLoads == 1; }));
+        EXPECT_TRUE(app.log().Contains(logged));
+        EXPECT_EQ(UserData::LoadLevel(LevelMode::Normal, level).ToJson(), before);
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(1);
+    }
 }
 
 TEST_F(PlayRun, PauseIsAFlagAndLeavesATutorialsInputAlone) {
