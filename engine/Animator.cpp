@@ -176,6 +176,8 @@ void Animator::OnFrame() {
         if (const AnimatorController::State* next = controller_->Find(target)) Enter(*next, 0);
         return;
     }
+    // A clip that has ended and holds its last key stops writing, so others may move the object.
+    if (!state->loop && time_ > state->Length()) return;
     time_ += Time::deltaTime();
     Sample();
 }

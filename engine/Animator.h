@@ -11,7 +11,8 @@
 // property (rotation as Euler degrees x, y, z; colour r, g, b, a of the object's sprite renderer or
 // UI graphic), sampled linearly on the engine's scaled time; a state without keys leaves its
 // object alone. A trigger moves the current state along its transition of that name, otherwise it
-// waits (a trigger stays set until a state takes it). A clip that does not loop holds its last key.
+// waits (a trigger stays set until a state takes it). A clip that does not loop ends on its last
+// key and then leaves the object alone.
 #include <memory>
 #include <string>
 #include <string_view>

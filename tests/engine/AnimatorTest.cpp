@@ -64,6 +64,10 @@ TEST_F(AnimatorTest, PlayMovesToTheNextStateWhoseKeysAreSampledOnScaledTime) {
     EXPECT_NEAR(a.transform().localRotation().EulerZ(), 40, 1e-3);
     EXPECT_EQ(sprite->color, (engine::Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(a.transform().localPosition().x, 3);
+    // Once ended it leaves the object to others.
+    a.transform().SetLocalScale({2, 2, 2});
+    t.Frames(2, 0.1f);
+    EXPECT_FLOAT_EQ(Scale(a), 2);
     a.SetTrigger("Back");
     t.Frames(1);
     EXPECT_EQ(a.currentState(), "Idle");
