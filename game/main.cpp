@@ -23,6 +23,7 @@
 #include "foundation/framework/GI.h"
 #include "foundation/framework/HttpManager.h"
 #include "game/BuildParameter.h"
+#include "menus/MenuTypes.h"
 #include "play/GameController.h"
 #include "screens/InGameUIController.h"
 #include "sdk/SDKSettings.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     engine::RegisterAudioTypes();
     Sticker::GameController::RegisterTypes();
     Sticker::UI::InGameUIController::RegisterTypes();
+    Sticker::RegisterMenuTypes();
     Sticker::GameController::SetSortingLayers();
     // Headless runs are for tests and tools: they play nothing.
     std::unique_ptr<engine::AudioDevice> audio;

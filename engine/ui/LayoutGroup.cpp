@@ -224,13 +224,7 @@ float GridLayoutGroup::Size(int axis, LayoutSize kind) {
     return padding.vertical() + (cellSize.y + spacing.y) * rows - spacing.y;
 }
 
-void GridLayoutGroup::Arrange(int axis) {
-    auto children = Children();
-    if (axis == 0) {
-        for (RectTransform* c : children) Place(*c, 0, 0, cellSize.x);
-        return;
-    }
-    int n = static_cast<int>(children.size());
+GridLayoutGroup::Cells GridLayoutGroup::CountCells(int n) const {
     Vector2 size = RectTransform::Ensure(gameObject()).size();
     int countX = 1, countY = 1;
     if (constraint == Constraint::FixedColumnCount) {
@@ -246,26 +240,46 @@ void GridLayoutGroup::Arrange(int axis) {
         countX = fit(size.x - padding.horizontal(), cellSize.x, spacing.x);
         countY = fit(size.y - padding.vertical(), cellSize.y, spacing.y);
     }
-    int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
-    int perMain, actualX, actualY;
+    Cells c;
+    c.mirrorX = static_cast<int>(startCorner) % 2 == 1;
+    c.mirrorY = static_cast<int>(startCorner) / 2 == 1;
     if (startAxis == Axis::Horizontal) {
-        perMain = countX;
-        actualX = std::clamp(countX, 1, std::max(n, 1));
-        actualY = std::clamp(countY, 1, std::max(1, (n + perMain - 1) / perMain));
+        c.perLine = countX;
+        c.actualX = std::clamp(countX, 1, std::max(n, 1));
+        c.actualY = std::clamp(countY, 1, std::max(1, (n + c.perLine - 1) / c.perLine));
     } else {
-        perMain = countY;
-        actualY = std::clamp(countY, 1, std::max(n, 1));
-        actualX = std::clamp(countX, 1, std::max(1, (n + perMain - 1) / perMain));
+        c.perLine = countY;
+        c.actualY = std::clamp(countY, 1, std::max(n, 1));
+        c.actualX = std::clamp(countX, 1, std::max(1, (n + c.perLine - 1) / c.perLine));
     }
-    float startX = StartOffset(0, actualX * cellSize.x + (actualX - 1) * spacing.x);
-    float startY = StartOffset(1, actualY * cellSize.y + (actualY - 1) * spacing.y);
+    return c;
+}
+
+float GridLayoutGroup::CellsStart(int axis, int cells) const {
+    float cell = axis == 0 ? cellSize.x : cellSize.y, gap = axis == 0 ? spacing.x : spacing.y;
+    return StartOffset(axis, cells * cell + (cells - 1) * gap);
+}
+
+void GridLayoutGroup::PlaceCell(RectTransform& child, const Cells& cells, Vector2 start, int px, int py) const {
+    if (cells.mirrorX) px = cells.actualX - 1 - px;
+    if (cells.mirrorY) py = cells.actualY - 1 - py;
+    Place(child, 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
+    Place(child, 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+}
+
+void GridLayoutGroup::Arrange(int axis) {
+    auto children = Children();
+    if (axis == 0) {
+        for (RectTransform* c : children) Place(*c, 0, 0, cellSize.x);
+        return;
+    }
+    int n = static_cast<int>(children.size());
+    Cells cells = CountCells(n);
+    Vector2 start{CellsStart(0, cells.actualX), CellsStart(1, cells.actualY)};
     for (int i = 0; i < n; ++i) {
-        int px = startAxis == Axis::Horizontal ? i % perMain : i / perMain;
-        int py = startAxis == Axis::Horizontal ? i / perMain : i % perMain;
-        if (cornerX == 1) px = actualX - 1 - px;
-        if (cornerY == 1) py = actualY - 1 - py;
-        Place(*children[i], 0, startX + (cellSize.x + spacing.x) * px, cellSize.x);
-        Place(*children[i], 1, startY + (cellSize.y + spacing.y) * py, cellSize.y);
+        int px = startAxis == Axis::Horizontal ? i % cells.perLine : i / cells.perLine;
+        int py = startAxis == Axis::Horizontal ? i / cells.perLine : i % cells.perLine;
+        PlaceCell(*children[i], cells, start, px, py);
     }
 }
 

@@ -94,8 +94,24 @@ public:
     int constraintCount = 2;
 
     float Size(int axis, LayoutSize kind) override;
+    // Sizes the children along x; places them along y. Subclasses may override either pass and
+    // reuse the cell counts below.
     void Arrange(int axis) override;
     void ReadFields(FieldReader& fields) override;
+
+protected:
+    // How n children stand: cells per line along the start axis, the cells actually used along
+    // x and y, and the start corner's mirroring.
+    struct Cells {
+        int perLine = 1;
+        int actualX = 1, actualY = 1;
+        bool mirrorX = false, mirrorY = false;
+    };
+    Cells CountCells(int n) const;
+    // The offset from the group's edge where `cells` cells start along an axis.
+    float CellsStart(int axis, int cells) const;
+    // Puts a child at column px, row py (before mirroring) of a grid starting at start.
+    void PlaceCell(RectTransform& child, const Cells& cells, Vector2 start, int px, int py) const;
 };
 
 class ContentSizeFitter : public Behaviour {
@@ -115,6 +131,9 @@ struct LayoutUtility {
     static float GetFlexibleSize(const RectTransform& rt, int axis);
     // Runs layout over a tree (both axes).
     static void LayoutTree(RectTransform& root);
+    // The tree's layout at once, without waiting for the frame's pass (a rebuild right after its
+    // groups changed).
+    static void ForceRebuildLayoutImmediate(RectTransform& root) { LayoutTree(root); }
 };
 
 }  // namespace engine
