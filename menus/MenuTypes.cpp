@@ -2,6 +2,10 @@
 
 #include "engine/TypeRegistry.h"
 #include "menus/GridLayoutGroupEx.h"
+#include "menus/HomePageMenuUI.h"
+#include "menus/MenuPage.h"
+#include "menus/MenuSwitchUI.h"
+#include "menus/MenuUI.h"
 #include "menus/ProgressBarUI.h"
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/ui/GridLayoutGroup.h"
@@ -11,6 +15,12 @@ namespace Sticker {
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
+    TypeRegistry::Register<HardModeUIController>(HardModeUIController::kTypeName);
+    TypeRegistry::Register<HomePageMenuUI>(HomePageMenuUI::kTypeName);
+    TypeRegistry::Register<MenuPage>(MenuPage::kTypeName);
+    TypeRegistry::Register<MenuSwitchUI>(MenuSwitchUI::kTypeName);
+    TypeRegistry::Register<MenuUI>(MenuUI::kTypeName);
+    TypeRegistry::Register<NormalModePageMenuUI>(NormalModePageMenuUI::kTypeName);
     TypeRegistry::Register<ProgressBarUI>(ProgressBarUI::kTypeName);
     TypeRegistry::Register<ResponsiveGridLayout>(ResponsiveGridLayout::kTypeName);
     TypeRegistry::Register<UI::GridLayoutGroup>(UI::GridLayoutGroup::kTypeName);
