@@ -8,13 +8,17 @@
 #include "menus/MenuUI.h"
 #include "menus/ProgressBarUI.h"
 #include "menus/ResponsiveGridLayout.h"
+#include "menus/TableViewNode.h"
 #include "menus/ui/GridLayoutGroup.h"
 
 namespace Sticker {
 
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
+    TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
+    TypeRegistry::Register<HardNode>(HardNode::kTypeName);
+    TypeRegistry::Register<NormalNode>(NormalNode::kTypeName);
     TypeRegistry::Register<HardModeUIController>(HardModeUIController::kTypeName);
     TypeRegistry::Register<HomePageMenuUI>(HomePageMenuUI::kTypeName);
     TypeRegistry::Register<MenuPage>(MenuPage::kTypeName);
