@@ -1,6 +1,7 @@
 #include "menus/MenuTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuPage.h"
@@ -15,6 +16,7 @@ namespace Sticker {
 
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
+    TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
     TypeRegistry::Register<HardNode>(HardNode::kTypeName);

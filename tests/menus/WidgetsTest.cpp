@@ -1,5 +1,6 @@
-// The menus' grids: the balanced column count with a centred last row, the landscape grid that
-// aligns its short last line on its own, and the column count that follows the screen's turn.
+// The menus' small widgets: the balanced grid with a centred last row, the landscape grid that
+// aligns its short last line on its own, the column count that follows the screen's turn, the
+// progress bar and the account-deletion caution window.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/ProgressBarUI.h"
 #include "menus/ResponsiveGridLayout.h"
@@ -154,6 +156,48 @@ TEST(ProgressBarUI, ShowsShareSliderAndBothNumbers) {
     EXPECT_EQ(bar.textCurrent->text, "2.5");
     // Without its parts the bar still takes the call.
     GameObject::Create("Bare").AddComponent<Sticker::ProgressBarUI>().SetProgress(1, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CautionPopupWindow, ShowsOverTheOverlayThenOffersCloseAndHidesAgain) {
+    testing_support::TestEngine te;
+    GameObject& window = GameObject::Create("Caution");
+    window.SetActive(false);
+    auto& popup = window.AddComponent<Sticker::CautionPopupWindow>();
+    auto& overlay = GameObject::Create("Overlay").AddComponent<engine::Image>();
+    overlay.color = {0.2f, 0.3f, 0.4f, 0};
+    overlay.gameObject().SetActive(false);
+    auto& close = GameObject::Create("Close").AddComponent<engine::Button>();
+    close.SetInteractable(false);
+    popup.overlayUI = engine::Ref<engine::Image>(&overlay);
+    popup.buttonClose = engine::Ref<engine::Button>(&close);
+
+    popup.Show();
+    EXPECT_FALSE(close.gameObject().activeSelf());
+    EXPECT_TRUE(overlay.gameObject().activeSelf());
+    EXPECT_EQ(overlay.color, (engine::Color{0.2f, 0.3f, 0.4f, 0.8f}));
+    te.Seconds(0.1);
+    EXPECT_TRUE(window.activeSelf());
+    EXPECT_FALSE(close.gameObject().activeSelf()) << "close waits for the window";
+    te.Seconds(0.5);
+    EXPECT_FLOAT_EQ(window.transform().localScale().x, 1);
+    EXPECT_TRUE(close.gameObject().activeSelf());
+    EXPECT_TRUE(close.interactable());
+
+    popup.Hide();
+    EXPECT_FALSE(close.interactable());
+    EXPECT_FALSE(overlay.gameObject().activeSelf());
+    te.Seconds(0.3);
+    EXPECT_FALSE(window.activeSelf());
+
+    // Deactivated by anyone: the overlay goes too.
+    popup.Show();
+    te.Seconds(0.5);
+    window.SetActive(false);
+    EXPECT_FALSE(overlay.gameObject().activeSelf());
 }
 
 }  // namespace
