@@ -18,6 +18,7 @@
 #include "sdk/StoragerManager.h"
 #include "sdk/TQFileBase.h"
 #include "sdk/TQSDKBase.h"
+#include "sdk/panels/PanelParts.h"
 #include "sdk/platform/TQAndroid.h"
 #include "sdk/platform/TQEditor.h"
 
@@ -46,9 +47,9 @@ bool IntersAllowed(const std::string& gate, bool removedAd) {
 std::int32_t OneMore(std::int32_t count) { return engine::SaturatingAdd<std::int32_t>(count, 1); }
 void Count(const std::string& key) { Store().SetInt(key, OneMore(Store().GetInt(key, 0, kPrefix)), kPrefix); }
 
-// Opens a compliance panel as a framework dialog and tells whether it closed with OK. The panels'
-// templates are not in this build yet: a missing one counts as closed without a result (what a
-// panel closed by its close button gives), and the log says why.
+// Opens a compliance panel as a framework dialog and tells whether it closed with OK. A missing
+// template counts as closed without a result (what a panel closed by its close button gives),
+// and the log says why.
 void OpenPanel(SDKPanel panel, const std::function<void(bool)>& closedWithOk) {
     const std::string path = SDKConfig::PanelPath(panel);
     try {
@@ -72,6 +73,7 @@ TQSDKManager::~TQSDKManager() = default;
 // ---- start-up
 
 void TQSDKManager::Init() {
+    RegisterPanelTypes();  // the chain may open the compliance panels
     InitGameLoder();
     if (engine::GameObject::Find(kHostName)) return;
     engine::GameObject& host = engine::GameObject::Create(kHostName);

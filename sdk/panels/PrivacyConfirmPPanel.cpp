@@ -1,0 +1,28 @@
+#include "sdk/panels/PrivacyConfirmPPanel.h"
+
+#include "sdk/panels/PanelParts.h"
+#include "sdk/panels/PrivacyPanel.h"
+
+namespace TiravoSDK {
+
+using TiravoFramework::UIResult;
+
+void PrivacyConfirmPPanel::OnCreated() {
+    _cancelBtn = GetCompoentWithPath<engine::Button>("CancelBtn");
+    _okBtn = GetCompoentWithPath<engine::Button>("OKBtn");
+    panel_parts::Bind(_cancelBtn.Get(), [this] { OnCancelBtnClick(); }, this);
+    panel_parts::Bind(_okBtn.Get(), [this] { OnOkBtnClick(); }, this);
+}
+
+void PrivacyConfirmPPanel::OnCancelBtnClick() {
+    Result = UIResult::Cancel;
+    Close(true);
+}
+
+void PrivacyConfirmPPanel::OnOkBtnClick() {
+    StorePrivacyConsent();
+    Result = UIResult::OK;
+    Close(true);
+}
+
+}  // namespace TiravoSDK
