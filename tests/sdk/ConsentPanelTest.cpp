@@ -65,11 +65,14 @@ TEST_F(ConsentPanelTest, OkOnThePrivacyPanelAgreesAndAnythingElseAsksForConfirma
 }
 
 TEST_F(ConsentPanelTest, AMissingPanelTemplateCountsAsClosedWithoutAResult) {
+    const std::string configured = SDKConfig::RealNamePanel;
+    SDKConfig::RealNamePanel = "SDKPrefabs/RealName/NoSuchPanel";
     bool passed = false;
     TiravoSDK::TQSDKManager::Instance().ShowRealName([&] { passed = true; });
     EXPECT_TRUE(passed);
-    EXPECT_TRUE(t.log().Contains("cannot be shown: not find dialog " + SDKConfig::PanelPath(SDKPanel::RealName)));
+    EXPECT_TRUE(t.log().Contains("cannot be shown: not find dialog SDKPrefabs/RealName/NoSuchPanel"));
     EXPECT_FALSE(TiravoFramework::GI::DialogMgr().HasDialog());
+    SDKConfig::RealNamePanel = configured;
 }
 
 }  // namespace

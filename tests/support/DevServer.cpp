@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ double RealSeconds() {
 
 }  // namespace
 
-DevServer::DevServer(const std::string& contentDir) {
+DevServer::DevServer(const std::string& contentDir, const std::string& dataDir) {
     // A write to the stdin of a server that has just died must not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string binary = std::string(GLIMMER_BINARY_DIR) + "/tools/devserver/devserver";
@@ -43,10 +44,11 @@ DevServer::DevServer(const std::string& contentDir) {
         dup2(fromChild[1], STDOUT_FILENO);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
-        if (contentDir.empty())
-            execl(binary.c_str(), "devserver", "--port", "0", "--control-stdin", static_cast<char*>(nullptr));
-        else
-            execl(binary.c_str(), "devserver", "--port", "0", "--control-stdin", "--content", contentDir.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> args{"devserver", "--port", "0", "--control-stdin"};
+        if (!contentDir.empty()) args.insert(args.end(), {"--content", contentDir.c_str()});
+        if (!dataDir.empty()) args.insert(args.end(), {"--data", dataDir.c_str()});
+        args.push_back(nullptr);
+        execv(binary.c_str(), const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(toChild[0]);

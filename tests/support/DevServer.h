@@ -21,8 +21,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Starts the server and waits for its port; throws std::runtime_error when it cannot. With a
-    // folder, the server publishes it as downloadable content (--content).
-    explicit DevServer(const std::string& contentDir = "");
+    // folder, the server publishes it as downloadable content (--content); with a data folder, its
+    // files as the data server's (--data).
+    explicit DevServer(const std::string& contentDir = "", const std::string& dataDir = "");
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;

@@ -36,12 +36,12 @@ bool IsPlainPath(const std::string& path) {
 
 std::optional<std::string> ContentFolder::Find(const std::string& path) const {
     if (dir_.empty()) return std::nullopt;
-    if (path == kCatalog) return Catalog("");
+    if (path == kCatalog && catalogues_) return Catalog("");
     if (!IsPlainPath(path)) return std::nullopt;
     const fs::path file = fs::path(dir_) / path;
     std::error_code ec;
     if (fs::is_regular_file(file, ec)) return Read(file);
-    if (path.ends_with(std::string("/") + std::string(kCatalog))) return Catalog(path.substr(0, path.size() - kCatalog.size()));
+    if (catalogues_ && path.ends_with(std::string("/") + std::string(kCatalog))) return Catalog(path.substr(0, path.size() - kCatalog.size()));
     return std::nullopt;
 }
 

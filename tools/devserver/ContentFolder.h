@@ -11,7 +11,8 @@ namespace devserver {
 
 class ContentFolder {
 public:
-    explicit ContentFolder(std::string dir) : dir_(std::move(dir)) {}
+    // Without catalogues only the folder's files are served (the data server's folder).
+    explicit ContentFolder(std::string dir, bool catalogues = true) : dir_(std::move(dir)), catalogues_(catalogues) {}
 
     // The body of a request path; nothing when the path is not published (or tries to leave the
     // folder).
@@ -20,6 +21,7 @@ public:
 private:
     std::optional<std::string> Catalog(const std::string& folder) const;
     std::string dir_;
+    bool catalogues_ = true;
 };
 
 }  // namespace devserver

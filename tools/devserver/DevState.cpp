@@ -399,6 +399,12 @@ Reply DevState::RealNameCheck(const Exchange& ex) {
 Reply DevState::DataFile(const Exchange& ex) {
     auto it = files_.find(ex.path);
     if (it != files_.end()) return Reply{.contentType = it->second.contentType, .body = it->second.body};
+    if (auto file = data_.Find(ex.path)) {
+        const char* type = ex.path.ends_with(".txt")   ? "text/plain; charset=utf-8"
+                           : ex.path.ends_with(".jpg") ? "image/jpeg"
+                                                       : "application/octet-stream";
+        return Reply{.contentType = type, .body = *file};
+    }
     if (auto file = content_.Find(ex.path)) return Reply{.contentType = "application/octet-stream", .body = *file};
     return Reply{.status = 404, .body = Envelope(404, "no such path", nullptr)};
 }

@@ -53,6 +53,8 @@ public:
     Reply Handle(const Exchange& exchange);
     // Publishes the downloadable content of a folder (--content); set before serving.
     void SetContentFolder(std::string dir) { content_ = ContentFolder(std::move(dir)); }
+    // Publishes a folder's files as the data server's (--data); set before serving.
+    void SetDataFolder(std::string dir) { data_ = ContentFolder(std::move(dir), false); }
 
     // Sleeps up to `seconds`; ends early when the faults change, on reset, or on Wake().
     void Delay(double seconds);
@@ -140,6 +142,7 @@ private:
     Json scores_ = Json::object();  // open id -> key -> saved value
     std::map<std::string, File> files_;
     ContentFolder content_{""};
+    ContentFolder data_{""};
     Json requests_ = Json::array();
     Json events_ = Json::array();
     long seq_ = 0;

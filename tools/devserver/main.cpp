@@ -16,7 +16,8 @@ void Usage() {
                  "  --port N         listen on 127.0.0.1:N (0 picks a free port)\n"
                  "  --control-stdin  read \"refuse\", \"serve\" and \"quit\" lines from stdin; exit when stdin closes\n"
                  "  --log            one line per request (method, path, status) on stdout\n"
-                 "  --content DIR    publish the downloadable content of DIR (files and their catalogues)\n";
+                 "  --content DIR    publish the downloadable content of DIR (files and their catalogues)\n"
+                 "  --data DIR       publish the files of DIR as the data server's (privacy text, terms pages)\n";
 }
 
 // The controlling process (a test) owns stdin: when it goes away, so does the server.
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     int port = -1;
     bool controlStdin = false;
     bool logRequests = false;
-    std::string contentDir;
+    std::string contentDir, dataDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             logRequests = true;
         } else if (arg == "--content" && i + 1 < argc) {
             contentDir = argv[++i];
+        } else if (arg == "--data" && i + 1 < argc) {
+            dataDir = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
 
     devserver::DevState state;
     state.SetContentFolder(contentDir);
+    state.SetDataFolder(dataDir);
     devserver::Listener listener(state, port, logRequests);
     if (controlStdin) std::thread(ReadCommands, std::ref(listener)).detach();
     return listener.Run();

@@ -4,9 +4,9 @@
 //   langgen [--check] SOURCE RESOURCES
 //
 // Writes RESOURCES/SDKLanguage/<lang>.json and RESOURCES/Language/<lang>.json (a JSON object of
-// texts each, in the table's order), and the pictures RESOURCES/SDKTextures/Language/<lang>/<key>.png
-// and RESOURCES/Textures/Language/<lang>/<key>.png: the text on a rounded badge of the row's
-// colour. With --check nothing is written; it fails when a committed file differs from what the
+// texts each, in the table's order), the long texts RESOURCES/SDKLanguage/<name>_<lang>.txt, and
+// the pictures RESOURCES/SDKTextures/Language/<lang>/<key>.png and
+// RESOURCES/Textures/Language/<lang>/<key>.png: the text on a rounded badge of the row's colour. With --check nothing is written; it fails when a committed file differs from what the
 // table makes (pictures are compared by their pixels). A key that appears twice is refused.
 #include <algorithm>
 #include <cstdio>
@@ -131,6 +131,19 @@ int Run(const Options& o) {
     for (int lang = 0; lang < 2; ++lang) {
         WriteText(o, o.resources / "SDKLanguage" / (std::string(kLanguages[lang]) + ".json"), out[1][lang].dump(2, ' ', false) + "\n");
         WriteText(o, o.resources / "Language" / (std::string(kLanguages[lang]) + ".json"), out[0][lang].dump(2, ' ', false) + "\n");
+    }
+
+    // Long texts, one resource per language: RESOURCES/SDKLanguage/<name>_<lang>.txt ("sdk") or
+    // RESOURCES/Language/<name>_<lang>.txt ("game").
+    for (const Json& row : table.value("documents", Json::array())) {
+        if (!row.is_array() || row.size() != 4) {
+            Fail("a document row needs [file, name, Chinese, English]: " + row.dump());
+            continue;
+        }
+        const std::string file = row[0].get<std::string>(), name = row[1].get<std::string>();
+        for (int lang = 0; lang < 2; ++lang)
+            WriteText(o, o.resources / (file == "sdk" ? "SDKLanguage" : "Language") / (name + "_" + kLanguages[lang] + ".txt"),
+                      row[2 + lang].get<std::string>());
     }
 
     engine::FontPtr font = engine::Font::Open();
