@@ -15,6 +15,7 @@
 #include "sdk/SDKEvent.h"
 #include "sdk/TQ.h"
 #include "sdk/TQSDKBase.h"
+#include "sdk/panels/PanelParts.h"
 #include "support/DevServer.h"
 
 namespace sdk_test {
@@ -25,6 +26,7 @@ protected:
         TiravoFramework::FrameworkConfig::BaseUrl = server.BaseUrl();
         TiravoFramework::FrameworkConfig::DataUrl = server.BaseUrl();
         TiravoSDK::SDKEvent::InitComplete().Add([this] { ++initComplete; }, this);
+        TiravoSDK::RegisterPanelTypes();
     }
     // The start-up chain up to its end (the login data as the server gives it).
     void StartSdk() {
