@@ -27,6 +27,7 @@
 #include "play/GameController.h"
 #include "screens/InGameUIController.h"
 #include "sdk/SDKSettings.h"
+#include "sdk/platform/AndroidConfig.h"
 
 namespace {
 
@@ -41,13 +42,14 @@ struct Options {
     bool log = false;
     bool uiDemo = false;
     bool editorVariant = false;
+    bool consentSteps = false;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
         "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]\n"
-        "                   [--ui-demo] [--editor-variant]");
+        "                   [--ui-demo] [--editor-variant] [--consent-steps]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -64,6 +66,7 @@ bool Parse(int argc, char** argv, Options& o) {
             if (a == "--headless") o.headless = true;
             else if (a == "--log") o.log = true;
             else if (a == "--editor-variant") o.editorVariant = true;
+            else if (a == "--consent-steps") o.consentSteps = true;
             else if (a == "--frames") { auto v = value("--frames"); if (!v) return false; o.frames = std::stoll(*v); }
             else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::stod(*v); }
             else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = *v; }
@@ -149,6 +152,9 @@ int main(int argc, char** argv) {
 
     TiravoSDK::SDKSettings::Load();
     if (opt.editorVariant) TiravoSDK::SDKSettings::UseEditorVariant = true;
+    // The Android build's switches of the privacy consent and the real-name check; the login data
+    // still decides whether either is asked for.
+    if (opt.consentSteps) TiravoSDK::AndroidConfig::IsPrivacy = TiravoSDK::AndroidConfig::IsRealName = true;
     if (!opt.server.empty() && !TiravoSDK::SDKSettings::UseServer(opt.server)) {
         std::fprintf(stderr, "glimmerfold: --server needs an http or https address\n");
         return 2;

@@ -4,6 +4,7 @@
 //                                     whose path starts with PATH
 //   scene_probe entry PORT KEY        prints the value ("v") of the archive entry KEY as JSON, or
 //                                     "absent"
+//   scene_probe patch-login PORT JSON merges JSON into the login data the server gives
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -66,6 +67,15 @@ int main(int argc, char** argv) {
         else std::printf("%s\n", entries[argv[3]]["v"].dump().c_str());
         return 0;
     }
-    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY\n");
+    if (command == "patch-login" && argc == 4) {
+        engine::HttpRequest request;
+        request.method = engine::HttpMethod::Post;
+        request.url = std::string("http://127.0.0.1:") + argv[2] + "/__dev/login/patch";
+        request.body = argv[3];
+        request.headers.push_back({"Content-Type", "application/json"});
+        const engine::HttpResponse answer = test::DevServer::Fetch(std::move(request), 10);
+        return answer.transportFailed || answer.status != 200 ? 1 : 0;
+    }
+    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY | patch-login PORT JSON\n");
     return 2;
 }

@@ -127,9 +127,14 @@ struct Shape {
     float w, h;  // the window
 };
 
+// The start-up chain opens these while the game base still blocks input with a canvas sorted at
+// 30000: each panel sorts above it, or nobody could answer it.
+constexpr int kAboveTheInputBlocker = 30100;
+
 Json Window(const std::string& name, const std::string& type, const Shape& s, Json children) {
     return Node(name,
-                Json::array({Centred({s.w, s.h}, {0, 0}), Json{{"type", "Image"}, {"color", kPaper}}, Json{{"type", type}},
+                Json::array({Centred({s.w, s.h}, {0, 0}), Json{{"type", "Canvas"}, {"overrideSorting", true}, {"sortingOrder", kAboveTheInputBlocker}},
+                             Json{{"type", "GraphicRaycaster"}}, Json{{"type", "Image"}, {"color", kPaper}}, Json{{"type", type}},
                              Json{{"type", "TiravoFramework.DialogShowHideScaleAnim"}, {"durationIn", 0.4}, {"durationOut", 0.3}},
                              Json{{"type", "TiravoFramework.DialogFix"}}}),
                 std::move(children));
@@ -207,8 +212,8 @@ void WriteTemplates(const Options& o) {
     const Kind kinds[] = {
         {"Privacy", "Privacy", PrivacyPanel, {1000, 1150}, {1500, 900}},
         {"Privacy", "PrivacyConfirm", PrivacyConfirmPanel, {960, 700}, {1300, 640}},
-        {"Privacy", "PrivacyDetail", PrivacyDetailPanel, {1100, 1800}, {1800, 1080}},
-        {"Privacy", "TermsDetail", TermsDetailPanel, {1100, 1800}, {1800, 1080}},
+        {"Privacy", "PrivacyDetail", PrivacyDetailPanel, {1040, 1700}, {1800, 1080}},
+        {"Privacy", "TermsDetail", TermsDetailPanel, {1040, 1700}, {1800, 1080}},
         {"Age", "Age", AgePanel, {1000, 1300}, {1500, 1000}},
         {"RealName", "RealName", RealNamePanel, {1000, 900}, {1400, 860}},
     };
