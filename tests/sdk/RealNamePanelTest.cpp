@@ -2,6 +2,7 @@
 // one check at a time, a reply after the panel closed, and a log that never holds what was typed.
 #include "sdk/panels/RealNamePanel.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "PanelFixture.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "foundation/framework/LanguageManager.h"
 #include "sdk/TQSDKManager.h"
 
@@ -138,16 +140,21 @@ TEST_F(RealNamePanelTest, ASecondPressWhilePendingSendsNothing) {
 }
 
 TEST_F(RealNamePanelTest, AReplyAfterThePanelClosedIsDropped) {
-    server.SetFault({{"mode", "slow"}, {"delay", 1}});
+    server.SetFault({{"mode", "slow"}, {"delay", 0.3}});
     Type(kName, kId);
     Confirm();
-    panel->Close(false);
-    ASSERT_EQ(closed, 1);
-    ASSERT_TRUE(Pump([&] { return server.Get("realname")["checks"] == 1; }));
-    app.Seconds(2);  // the reply arrives and is handled by nobody
+    // Stopped time holds the close animation while the reply comes in (real time) and is handled.
+    panel->Close(true);
+    engine::Time::SetTimeScale(0);
+    const auto start = std::chrono::steady_clock::now();
+    Pump([&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(900); });
+    ASSERT_EQ(server.Get("realname")["checks"], 1);
+    ASSERT_EQ(closed, 0);  // still closing
+    engine::Time::SetTimeScale(1);
+    app.Seconds(1);
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(Verified(), 0);
     for (const std::string& toast : Toasts()) EXPECT_NE(toast, Text("sdk_auth_suc"));
-    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
