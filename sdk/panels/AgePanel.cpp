@@ -21,8 +21,7 @@ std::string AgePanel::FillAge(std::string text, std::int32_t age) {
 void AgePanel::OnCreated() {
     _closeBtn = GetCompoentWithPath<engine::Button>("CloseBtn");
     _scrollRect = GetCompoentWithPath<engine::ScrollRect>("ScrollView");
-    if (engine::ScrollRect* view = _scrollRect.Get(); view && view->content)
-        _contentText = GetCompoentWithParent<engine::Text>(view->content->transform(), "ContentText");
+    _contentText = panel_parts::ContentText(*this, _scrollRect);
     panel_parts::Bind(_closeBtn.Get(), [this] { OnCloseBtnClick(); }, this);
 }
 

@@ -38,6 +38,11 @@ void Bind(engine::Button* button, std::function<void()> click, const void* owner
     if (button) button->onClick.AddListener(std::move(click), owner);
 }
 
+engine::Ref<engine::Text> ContentText(const TiravoFramework::BaseBehaviour& panel, const engine::Ref<engine::ScrollRect>& view) {
+    if (!view || !view->content) return {};
+    return panel.GetCompoentWithParent<engine::Text>(view->content->transform(), "ContentText");
+}
+
 void FitContentToLabelLater(engine::Ref<engine::ScrollRect> scroll, engine::Ref<engine::Text> label) {
     TiravoFramework::RoutineManager::Instance().Delay(0.1f, [scroll, label] {
         engine::ScrollRect* view = scroll.Get();

@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "foundation/framework/BaseBehaviour.h"
 
 namespace engine {
 class RectTransform;
@@ -21,6 +22,8 @@ void RegisterPanelTypes();
 namespace panel_parts {
 // Binds the click of a button found in a template; a missing one was logged by the lookup.
 void Bind(engine::Button* button, std::function<void()> click, const void* owner);
+// The long-text label "ContentText" under the scroll view's content, or null (logged).
+engine::Ref<engine::Text> ContentText(const TiravoFramework::BaseBehaviour& panel, const engine::Ref<engine::ScrollRect>& view);
 // After 0.1 s of scaled time the scroll content takes the label's height + 20 (the label's own
 // size fitter has laid it out by then); nothing happens once either is gone.
 void FitContentToLabelLater(engine::Ref<engine::ScrollRect> scroll, engine::Ref<engine::Text> label);

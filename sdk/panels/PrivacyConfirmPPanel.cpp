@@ -5,8 +5,6 @@
 
 namespace TiravoSDK {
 
-using TiravoFramework::UIResult;
-
 void PrivacyConfirmPPanel::OnCreated() {
     _cancelBtn = GetCompoentWithPath<engine::Button>("CancelBtn");
     _okBtn = GetCompoentWithPath<engine::Button>("OKBtn");
@@ -14,15 +12,8 @@ void PrivacyConfirmPPanel::OnCreated() {
     panel_parts::Bind(_okBtn.Get(), [this] { OnOkBtnClick(); }, this);
 }
 
-void PrivacyConfirmPPanel::OnCancelBtnClick() {
-    Result = UIResult::Cancel;
-    Close(true);
-}
+void PrivacyConfirmPPanel::OnCancelBtnClick() { AnswerConsent(*this, false); }
 
-void PrivacyConfirmPPanel::OnOkBtnClick() {
-    StorePrivacyConsent();
-    Result = UIResult::OK;
-    Close(true);
-}
+void PrivacyConfirmPPanel::OnOkBtnClick() { AnswerConsent(*this, true); }
 
 }  // namespace TiravoSDK

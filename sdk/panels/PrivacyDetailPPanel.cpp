@@ -16,8 +16,7 @@ std::string PrivacyDetailPPanel::PolicyUrl() {
 void PrivacyDetailPPanel::OnCreated() {
     _okBtn = GetCompoentWithPath<engine::Button>("OKBtn");
     _scrollRect = GetCompoentWithPath<engine::ScrollRect>("ScrollView");
-    if (engine::ScrollRect* view = _scrollRect.Get(); view && view->content)
-        _contentText = GetCompoentWithParent<engine::Text>(view->content->transform(), "ContentText");
+    _contentText = panel_parts::ContentText(*this, _scrollRect);
     panel_parts::Bind(_okBtn.Get(), [this] { OnOkBtnClick(); }, this);
 }
 

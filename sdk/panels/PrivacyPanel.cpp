@@ -10,7 +10,11 @@ namespace TiravoSDK {
 
 using TiravoFramework::UIResult;
 
-void StorePrivacyConsent() { StoragerManager::Instance().SetInt(StoragerManager::tq_isPrivacy, 1, true); }
+void AnswerConsent(TiravoFramework::Dialog& panel, bool agreed) {
+    if (agreed) StoragerManager::Instance().SetInt(StoragerManager::tq_isPrivacy, 1, true);
+    panel.Result = agreed ? UIResult::OK : UIResult::Cancel;
+    panel.Close(true);
+}
 
 void PrivacyPanel::OnCreated() {
     _privacyBtn = GetCompoentWithPath<engine::Button>("PrivacyBtn");
@@ -33,15 +37,8 @@ void PrivacyPanel::OnTermsBtnClick() {
                                                   TiravoFramework::PanelMaskMode::Block, {});
 }
 
-void PrivacyPanel::OnCancelBtnClick() {
-    Result = UIResult::Cancel;
-    Close(true);
-}
+void PrivacyPanel::OnCancelBtnClick() { AnswerConsent(*this, false); }
 
-void PrivacyPanel::OnOkBtnClick() {
-    StorePrivacyConsent();
-    Result = UIResult::OK;
-    Close(true);
-}
+void PrivacyPanel::OnOkBtnClick() { AnswerConsent(*this, true); }
 
 }  // namespace TiravoSDK

@@ -20,7 +20,8 @@ public:
     void OnOkBtnClick();
 };
 
-// Stores the consent flag "tq_isPrivacy" = 1 (behind the game-name prefix, archived).
-void StorePrivacyConsent();
+// The consent panels' answer: agreeing stores "tq_isPrivacy" = 1 (behind the game-name prefix,
+// archived); the result is OK or Cancel and the panel closes with its animation.
+void AnswerConsent(TiravoFramework::Dialog& panel, bool agreed);
 
 }  // namespace TiravoSDK

@@ -20,14 +20,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
-"$devserver" --port 0 --data "$data" > "$work/devserver.out" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/devserver.out" 2>/dev/null && break
-  sleep 0.05
-done
-port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/devserver.out" | head -n 1)
-[ -n "$port" ] || fail "the development server did not start"
+source "$(dirname "$0")/devserver.sh"
+start_devserver "$devserver" --data "$data"
 "$probe" patch-login "$port" '{"gameConfig": {"isprotocol": 0, "isVerified": true}}' || fail "cannot set the login data"
 
 name="Qiao Wenjing"

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GeneratedFiles.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
@@ -35,28 +36,10 @@ struct Options {
     fs::path resources;
 };
 
-int g_failures = 0;
-
-void Fail(const std::string& what) {
-    std::fprintf(stderr, "langgen: %s\n", what.c_str());
-    ++g_failures;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const Options& o, const fs::path& path, const std::string& text) {
-    if (o.check) {
-        if (!fs::exists(path) || ReadFile(path) != text) Fail(path.string() + " is stale; run content/language-src/regenerate.sh");
-        return;
-    }
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+tools::GeneratedFiles g_files("langgen", "content/language-src/regenerate.sh");
+void Fail(const std::string& what) { g_files.Fail(what); }
+void WriteText(const Options&, const fs::path& path, const std::string& text) { g_files.Write(path, text); }
+using tools::ReadFile;
 
 bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
@@ -100,7 +83,7 @@ engine::TexturePtr Badge(engine::Font& font, const std::string& text, engine::Co
 void WritePicture(const Options& o, const fs::path& path, const engine::Texture& picture) {
     if (o.check) {
         engine::TexturePtr committed = fs::exists(path) ? engine::Texture::LoadFile(path.string()) : nullptr;
-        if (!committed || !SamePixels(*committed, picture)) Fail(path.string() + " is stale; run content/language-src/regenerate.sh");
+        if (!committed || !SamePixels(*committed, picture)) g_files.Stale(path);
         return;
     }
     fs::create_directories(path.parent_path());
@@ -165,7 +148,7 @@ int Run(const Options& o) {
             WritePicture(o, dir / (key + ".png"), *Badge(*font, row[2 + lang].get<std::string>(), colour));
         }
     }
-    return g_failures == 0 ? 0 : 1;
+    return g_files.ExitCode();
 }
 
 }  // namespace
@@ -175,6 +158,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--check") {
         o.check = true;
+        g_files.check = true;
         args.erase(args.begin());
     }
     if (args.size() != 2) {

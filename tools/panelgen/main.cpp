@@ -7,8 +7,6 @@
 // With --check nothing is written; it fails when a committed file differs from what it makes.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include "common/GeneratedFiles.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
@@ -26,31 +25,13 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 struct Options {
-    bool check = false;
     fs::path source, resources, data;
 };
 
-int g_failures = 0;
-void Fail(const std::string& what) {
-    std::fprintf(stderr, "panelgen: %s\n", what.c_str());
-    ++g_failures;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const Options& o, const fs::path& path, const std::string& bytes) {
-    if (o.check) {
-        if (!fs::exists(path) || ReadFile(path) != bytes) Fail(path.string() + " is stale; run content/panels-src/regenerate.sh");
-        return;
-    }
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+tools::GeneratedFiles g_files("panelgen", "content/panels-src/regenerate.sh");
+void Fail(const std::string& what) { g_files.Fail(what); }
+void WriteBytes(const Options&, const fs::path& path, const std::string& bytes) { g_files.Write(path, bytes); }
+using tools::ReadFile;
 
 // ---- template pieces
 
@@ -288,7 +269,7 @@ int main(int argc, char** argv) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--check") {
-        o.check = true;
+        g_files.check = true;
         args.erase(args.begin());
     }
     if (args.size() != 3) {
@@ -304,5 +285,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         Fail(e.what());
     }
-    return g_failures == 0 ? 0 : 1;
+    return g_files.ExitCode();
 }
