@@ -43,13 +43,14 @@ struct Options {
     bool uiDemo = false;
     bool editorVariant = false;
     bool consentSteps = false;
+    bool fixedStep = false;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
         "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]\n"
-        "                   [--ui-demo] [--editor-variant] [--consent-steps]");
+        "                   [--ui-demo] [--editor-variant] [--consent-steps] [--fixed-step]");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -67,6 +68,7 @@ bool Parse(int argc, char** argv, Options& o) {
             else if (a == "--log") o.log = true;
             else if (a == "--editor-variant") o.editorVariant = true;
             else if (a == "--consent-steps") o.consentSteps = true;
+            else if (a == "--fixed-step") o.fixedStep = true;
             else if (a == "--frames") { auto v = value("--frames"); if (!v) return false; o.frames = std::stoll(*v); }
             else if (a == "--seconds") { auto v = value("--seconds"); if (!v) return false; o.seconds = std::stod(*v); }
             else if (a == "--data-dir") { auto v = value("--data-dir"); if (!v) return false; o.dataDir = *v; }
@@ -117,7 +119,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // --fixed-step: every frame is 1/60 s of game time, so a script's times and --seconds mean
+    // the same on a slow machine; the calendar starts at the real date.
+    constexpr float kFixedStep = 1.0f / 60.0f;
+    engine::SimClock fixedClock(std::chrono::system_clock::now());
     engine::EngineOptions eo;
+    if (opt.fixedStep) eo.clock = &fixedClock;
     eo.dataDir = opt.dataDir;
     eo.headless = opt.headless;
     engine::Engine engine(eo);
@@ -169,12 +176,14 @@ int main(int argc, char** argv) {
     std::string reason;
     while (true) {
         auto now = clock::now();
-        engine.Step(0);  // the real clock measures the frame
+        engine.Step(opt.fixedStep ? kFixedStep : 0);  // else the real clock measures the frame
         if (opt.uiDemo && engine.time().frameCount == kUiDemoFrame) ShowUiDemo();
-        double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        double elapsed = opt.fixedStep ? engine.time().unscaledTime : std::chrono::duration<double>(clock::now() - start).count();
         if (engine.QuitRequested()) { reason = engine.QuitReason(); break; }
         if (opt.frames && engine.time().frameCount >= *opt.frames) { reason = "frame limit reached"; break; }
-        if (opt.seconds && elapsed >= *opt.seconds) { reason = "time limit reached"; break; }
+        if (opt.seconds && elapsed >= *opt.seconds - 1e-9) { reason = "time limit reached"; break; }
+        // A headless run on game time does not wait for the wall clock.
+        if (opt.fixedStep && opt.headless) continue;
         int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
         next += std::chrono::microseconds(1000000 / fps);
         if (next > now) std::this_thread::sleep_until(next);
@@ -185,7 +194,7 @@ int main(int argc, char** argv) {
     // would; one more frame lets the routines waiting on the replies handle them, and whatever
     // they store reaches the disk.
     TiravoFramework::HttpManager::Instance().Drain(3.0);
-    engine.Step(0);
+    engine.Step(opt.fixedStep ? kFixedStep : 0);
     engine::Prefs::Current().Save();
     if (!opt.screenshot.empty()) {
         auto* rs = engine::RenderSystem::Current();

@@ -27,6 +27,8 @@
 #include "foundation/kvt/Chapter.h"
 #include "foundation/kvt/KvtController.h"
 #include "foundation/kvt/Level.h"
+#include "play/CameraController.h"
+#include "play/CameraTriggerUI.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
@@ -50,6 +52,8 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<Items::NestedBookCloseButton>(Items::NestedBookCloseButton::kTypeName);
     engine::TypeRegistry::Register<Items::StickerSlot>(Items::StickerSlot::kTypeName);
     engine::TypeRegistry::Register<Items::StickerPiece>(Items::StickerPiece::kTypeName);
+    engine::TypeRegistry::Register<CameraController>(CameraController::kTypeName);
+    engine::TypeRegistry::Register<CameraTriggerUI>(CameraTriggerUI::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -91,6 +95,7 @@ void GameController::OnRemoved() {
     onIncorrectPeel.Clear();
     onRevived.Clear();
     UnbindLevelEnd();
+    if (CameraController* camera = CameraController::Instance()) camera->KillZoomOutTween();
     LevelSession::OnRemoved();
 }
 
@@ -107,6 +112,7 @@ void GameController::SetPaused(bool paused) {
     if (IsTutorialRunning) return;
     isStickerUIInputEnabled = !paused;
     isTouchStickerInputEnabled = !paused;
+    if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(!paused);
 }
 
 void GameController::CloseNestedBook() {
@@ -140,8 +146,7 @@ engine::Routine GameController::StartLevel() {
     BindLevelEnd();
 
     co_await engine::NextFrame();
-    HasSimulationStarted = true;
-    onSimulationStarted.Invoke();
+    StartSimulation();
     SetupPreview();
     const std::string modeId = CurrentLevelMode ? CurrentLevelMode->id : std::string();
     IsFirstTimePlayLevel = Kvt::Level::GetScore(modeId, ProgressKeyLevel()) <= 0;

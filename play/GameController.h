@@ -185,6 +185,51 @@ public:
     // All but the last ten.
     void CheatSpawnAll();
 
+    // ---- Frame loop, board taps and idle help (GameControllerFrame.cpp)
+    float handleTouchDisableCounter = 0;
+    bool preventNestedBookOpened = false;
+    bool isAllowedToPeelSticker = false;
+    float powerupCompassTimer = 0;
+    bool isPowerupCompassUsingAudioAds = false;
+    bool isPowerupCompassActive = false;
+    engine::Ref<Items::StickerSlot> targetPowerupCompass;
+    engine::Ref<Items::StickerSlot> targetPowerupCompassReference;
+    float idleTimer = 0;
+    float handGestureIdleTimer = 0;
+    bool isPowerupHintActive = false;
+    bool IsTutorialNestedRunning = false;
+    bool isScalingNestedBook = false;
+    // Parts of later steps the frame loop calls; each is skipped while empty.
+    struct FrameHooks {
+        // The tray: fills its cells at the start of play; the sticker index of the first cell
+        // that still holds an unplaced sticker, -1 when none does.
+        std::function<void(bool isFirstSpawn)> spawnStickersUIImmediate;
+        std::function<void()> spawnStickersUI;
+        std::function<int()> firstUnplacedTraySticker;
+        // A tap on the board at a screen point: opens a nested book or peels a sticker.
+        std::function<void(engine::Vector3 screenPosition)> getTouchedSticker;
+        // The compass pointer.
+        std::function<bool()> isCompassPaused;
+        std::function<void(Items::StickerSlot&)> compassFollowSticker;
+        std::function<void()> disableCompass;
+        // The hint button's pulse and the placing hand.
+        std::function<void()> playHintPulse;
+        std::function<void()> stopHintPulse;
+        std::function<void()> animatePlaceSticker;
+        std::function<void()> hideIconHand;
+    };
+    FrameHooks frameHooks;
+
+    // Starts play once: tray, camera input, onSimulationStarted, idle timers.
+    void StartSimulation();
+    void SetupSimulation();
+    void HandleTouchSticker();
+    void UpdateCompass();
+    void UpdateIdle();
+    void UpdateNestedBookPosition();
+    void ResetIdle();
+    void OnFrame() override;
+
     bool IsGamePaused() const { return isGamePaused; }
     bool IsRevive() const { return isRevive; }
     bool IsInit() const { return isInit; }
