@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
 
     // --fixed-step: every frame is 1/60 s of game time, so a script's times and --seconds mean
     // the same on a slow machine; the calendar starts at the real date.
-    constexpr float kFixedStep = 1.0f / 60.0f;
+    constexpr float kFixedStep = 1.0f / 60;
     engine::SimClock fixedClock(std::chrono::system_clock::now());
     engine::EngineOptions eo;
     if (opt.fixedStep) eo.clock = &fixedClock;
@@ -178,10 +178,12 @@ int main(int argc, char** argv) {
         auto now = clock::now();
         engine.Step(opt.fixedStep ? kFixedStep : 0);  // else the real clock measures the frame
         if (opt.uiDemo && engine.time().frameCount == kUiDemoFrame) ShowUiDemo();
-        double elapsed = opt.fixedStep ? engine.time().unscaledTime : std::chrono::duration<double>(clock::now() - start).count();
+        // Game time on fixed steps (a hair's allowance for the sum of float frame times).
+        double elapsed = opt.fixedStep ? engine.time().unscaledTime + 1e-6
+                                       : std::chrono::duration<double>(clock::now() - start).count();
         if (engine.QuitRequested()) { reason = engine.QuitReason(); break; }
         if (opt.frames && engine.time().frameCount >= *opt.frames) { reason = "frame limit reached"; break; }
-        if (opt.seconds && elapsed >= *opt.seconds - 1e-9) { reason = "time limit reached"; break; }
+        if (opt.seconds && elapsed >= *opt.seconds) { reason = "time limit reached"; break; }
         // A headless run on game time does not wait for the wall clock.
         if (opt.fixedStep && opt.headless) continue;
         int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
