@@ -136,9 +136,10 @@ void CameraController::UpdateBoundaryAfterDelay() {
 void CameraController::SetBoundaryCollider(engine::Collider2D* collider) { boundary = collider; }
 
 void CameraController::SetCameraTriggerUI(CameraTriggerUI& trigger) {
-    trigger.OnClicked.Add([this](engine::Vector2 p) { OnCameraClicked(p); }, this);
-    trigger.OnDragged.Add([this](engine::Vector2 p) { OnCameraDragged(p); }, this);
-    trigger.OnReleased.Add([this](engine::Vector2 p) { OnCameraReleased(p); }, this);
+    engine::Ref<CameraController> self(this);
+    trigger.OnClicked.Add([self](engine::Vector2 p) { if (self) self->OnCameraClicked(p); }, this);
+    trigger.OnDragged.Add([self](engine::Vector2 p) { if (self) self->OnCameraDragged(p); }, this);
+    trigger.OnReleased.Add([self](engine::Vector2 p) { if (self) self->OnCameraReleased(p); }, this);
 }
 
 void CameraController::SetInputEnabled(bool value) {
