@@ -100,6 +100,7 @@ TEST_F(CameraRun, StartFramingFromTheLevelsCameraData) {
         {"the level's own limit", true, {{0, 0, 0}, 8, true, 6}, {0, 0, -20}, 6, 6},
         {"the default limit", true, {{0, 0, 0}, 20, false, 6}, {0, 0, -20}, 15, 15},
         {"below the smallest size", true, {{0, 0, 0}, 1, false, 0}, {0, 0, -20}, 3, 15},
+        {"values that are not numbers", true, {{NAN, 1, 0}, NAN, true, NAN}, {0, 0, -20}, 9, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +147,21 @@ TEST_F(CameraRun, SavedFramingIsRestoredWithinTheLimits) {
         app.Frames(1);
         Vemo::SecurePrefs::ClearForLevelProgress(LevelMode::Normal.id);
     }
+}
+
+TEST_F(CameraRun, AFramingThatIsNotANumberIsNotRestored) {
+    CameraController& camera = StartLevel();
+    struct Case {
+        engine::Vector3 position;
+        float size;
+    } cases[] = {{{NAN, 0, 0}, 6}, {{0, INFINITY, 0}, 6}, {{1, 1, 0}, NAN}};
+    for (const Case& c : cases) {
+        Frame(Cam(), {0.5f, 0.5f, -20}, 4);
+        camera.LoadCameraSettings(c.position, c.size);
+        EXPECT_EQ(Cam().transform().position(), (engine::Vector3{0.5f, 0.5f, -20}));
+        EXPECT_FLOAT_EQ(Cam().orthographicSize, 4);
+    }
+    EXPECT_EQ(app.log().Count("the saved framing is not a number"), 3);
 }
 
 TEST_F(CameraRun, APanStartsPastATenthOfAnInch) {
@@ -251,6 +267,55 @@ TEST_F(CameraRun, FinishZoomOutFollowsTheLimitAsTheHudsRoomIsReleased) {
     EXPECT_NEAR(camera.zoomOutMax, 5, kNear);
     EXPECT_NEAR(Cam().orthographicSize, 5, kNear);
     EXPECT_FALSE(camera.HasZoomOutTween());
+}
+
+TEST_F(CameraRun, RequestedZoomsAndMoves) {
+    CameraController& camera = StartLevel();
+    // The fixture's limits are [3, 5]; the screen's height over its width is 2208 / 1242.
+    const float tall = 2208.0f / 1242;
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        float size;
+        bool inputAfter, setsIncrement;
+    } cases[] = {
+        {"zoom out", [&] { camera.ZoomOut(); }, 5, true, false},
+        {"a small sticker", [&] { camera.SetZoomBasedOnStickerSize({1.5f, 2}); }, 1.5f * 2.5f * tall * 0.5f, true, true},
+        {"a big sticker", [&] { camera.SetZoomBasedOnStickerSize({10, 10}); }, 5, true, true},
+        // The 8 x 10 picture would need 10 x tall / 2: the limit holds it; input stays off.
+        {"the picture at the end",
+         [&] { camera.SetFinishedCameraBasedOnBackground(*Sticker::GameController::Instance()->Book()->Backgrounds()[0]); },
+         5, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.SetInputEnabled(true);
+        Frame(Cam(), {0, 0, -20}, 3.2f);
+        c.request();
+        app.Seconds(1.2);
+        EXPECT_NEAR(Cam().orthographicSize, c.size, kNear);
+        if (c.setsIncrement) EXPECT_NEAR(camera.ZoomIncrement(), c.size - 3.2f, kNear);
+        EXPECT_EQ(camera.isInputEnabled, c.inputAfter);
+    }
+
+    // A move to a target needs the HUD; input is off while it moves and the target is clamped.
+    camera.SetInputEnabled(true);
+    int done = 0;
+    camera.MoveCameraToTarget({10, 0, 0}, 0.5f, engine::Ease::Linear, [&] { ++done; }, true);
+    app.Seconds(1);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(Cam().transform().position().x, 0);
+    AddHud();
+    Frame(Cam(), {0, 0, -20}, 3);
+    camera.UpdateBoundary();
+    camera.MoveCameraToTarget({10, 0, 0}, 0.5f, engine::Ease::Linear, [&] { ++done; }, true);
+    app.Seconds(0.25);
+    EXPECT_FALSE(camera.isInputEnabled);
+    app.Seconds(0.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(camera.isInputEnabled);
+    EXPECT_NEAR(Cam().transform().position().x, camera.xMax, kNear);
+    EXPECT_FLOAT_EQ(Cam().transform().position().z, -20);
 }
 
 TEST_F(CameraRun, InputOffEndsAPanAndBlocksTheNext) {
