@@ -43,6 +43,7 @@ void CameraController::OnCreated() {
     dpi = Finite(reported) && reported > 0 ? reported : kFallbackDpi;
     zoomOutMin = defaultZoomOutMin;
     zoomOutMax = defaultZoomOutMax;
+    highlightsManager = GetComponent<engine::OutlineHighlightManager>();
 }
 
 void CameraController::OnStarted() {
@@ -73,6 +74,15 @@ void CameraController::OnStarted() {
                 if (!self) return;
                 self->SetBoundaryCollider(c);
                 self->UpdateBoundaryAfterDelay();
+            };
+        LevelEndHooks& end = gc->endHooks;
+        if (!end.setFinishedCamera)
+            end.setFinishedCamera = [self](float duration) {
+                if (self) self->SetFinishedCamera(duration);
+            };
+        if (!end.setCameraInputEnabled)
+            end.setCameraInputEnabled = [self](bool enabled) {
+                if (self) self->SetInputEnabled(enabled);
             };
     }
 }
@@ -420,5 +430,9 @@ float CameraController::GetDifferentCameraSizeToScale() const {
 }
 
 void CameraController::RegisterIndicatorContainer(engine::GameObject* container) { indicatorContainer = container; }
+
+void CameraController::RefreshHighlights() {
+    if (highlightsManager) highlightsManager->ResetHighlights();
+}
 
 }  // namespace Sticker

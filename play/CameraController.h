@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/OutlineHighlight.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
 #include "foundation/vemo/SceneSingleton.h"
@@ -49,6 +50,7 @@ public:
     float dpi = kFallbackDpi;
     engine::Ref<engine::Camera> cam;
     engine::Ref<engine::GameObject> indicatorContainer;
+    engine::Ref<engine::OutlineHighlightManager> highlightsManager;
 
     bool IsDragging = false;
     bool IsZooming = false;
@@ -93,6 +95,8 @@ public:
     void KillZoomOutTween();
     float GetDifferentCameraSizeToScale() const;
     void RegisterIndicatorContainer(engine::GameObject* container);
+    // Every outline highlight goes off (the start of play).
+    void RefreshHighlights();
 
     void OnCreated() override;
     void OnStarted() override;

@@ -146,6 +146,7 @@ engine::Routine GameController::StartLevel() {
     BindLevelEnd();
 
     co_await engine::NextFrame();
+    if (CameraController* camera = CameraController::Instance()) camera->RefreshHighlights();
     StartSimulation();
     SetupPreview();
     const std::string modeId = CurrentLevelMode ? CurrentLevelMode->id : std::string();

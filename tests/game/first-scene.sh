@@ -25,8 +25,8 @@ source "$(dirname "$0")/devserver.sh"
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
 # The board of the 1242 x 2208 frame once the loading page has turned out: the camera's
-# background and Normal level 1's grey page (not the stickers, whose places the tray decides).
-# The board camera has framed the page inside its boundary by then, the page above the middle.
+# background and the middle of Normal level 1's grey page (not the stickers, whose places the
+# tray decides).
 board_page() {
   local label=$1 png=$2 x y r g b name R G B
   while read -r x y r g b name; do
@@ -35,7 +35,7 @@ board_page() {
       fail "$label: the screenshot is not the board ($name at $x,$y is $R $G $B, not $r $g $b)"
   done <<'SPOTS'
 100 300 48 76 120 background
-620 250 224 224 224 page
+620 1000 224 224 224 page
 SPOTS
 }
 

@@ -318,6 +318,20 @@ TEST_F(CameraRun, RequestedZoomsAndMoves) {
     EXPECT_FLOAT_EQ(Cam().transform().position().z, -20);
 }
 
+TEST_F(CameraRun, TheLevelReachesTheCameraAtStartAndAtItsEnd) {
+    // An outline left on from before play starts.
+    auto& outline = engine::GameObject::Create("Outlined").AddComponent<engine::OutlineHighlight>();
+    outline.SetHighlighted(true);
+    CameraController& camera = StartLevel();
+    EXPECT_FALSE(outline.highlighted());
+    auto* gc = Sticker::GameController::Instance();
+    ASSERT_TRUE(gc->endHooks.setCameraInputEnabled && gc->endHooks.setFinishedCamera);
+    gc->endHooks.setCameraInputEnabled(false);
+    EXPECT_FALSE(camera.isInputEnabled);
+    gc->endHooks.setFinishedCamera(1);
+    EXPECT_TRUE(camera.HasZoomOutTween());
+}
+
 TEST_F(CameraRun, InputOffEndsAPanAndBlocksTheNext) {
     CameraController& camera = StartLevel();
     camera.IsDragging = true;
