@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Math.h"
 #include "engine/render/Texture.h"
@@ -41,6 +44,10 @@ public:
 
     // True when drawing goes through the built-in greyscale shader.
     bool IsGrey() const { return shader_ == kGrey; }
+
+    // A material as templates write it: a shader name, or {"shader": name, property: value...}
+    // with numbers for floats and [r, g, b(, a)] for colours. Null (logged) for anything else.
+    static std::shared_ptr<Material> Read(const nlohmann::ordered_json& json, std::string_view origin);
 
     // A private copy (what the game calls a material instance).
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }

@@ -470,8 +470,6 @@ void RenderDevice::Flush() {
     Program& p = *batchProgram_;
     glUseProgram(p.id);
     glUniform2f(p.frame, static_cast<float>(width_), static_cast<float>(height_));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
     for (const auto& u : p.uniforms) {
         const Material* m = batchMaterial_;
         switch (u.type) {
@@ -497,6 +495,9 @@ void RenderDevice::Flush() {
             default: break;
         }
     }
+    // After the material's textures: uploading one binds it on unit 0.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),

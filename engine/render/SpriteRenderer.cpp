@@ -79,6 +79,7 @@ void SpriteRenderer::DrawUnmasked(RenderDevice& device, const Camera& camera) co
 }
 
 void SpriteRenderer::ReadFields(FieldReader& f) {
+    if (f.Has("material")) SetSharedMaterial(Material::Read(f.Json()["material"], f.Origin()));
     if (f.Has("sprite")) {
         std::string path = f.Get<std::string>("sprite", "");
         sprite = Sprite::Load(path);

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/GameController.h"
 #include "play/items/Background.h"
@@ -44,6 +45,10 @@ void Book::Initialize() {
     transform().SetLocalPosition({0, 0, 40});
     if (bookData.isMainBook) return;
 
+    // The book's own pictures show only inside its frame's mask; what is added below does not.
+    for (engine::SpriteRenderer* r : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+
     GameController* gc = GameController::Instance();
     Background* first = backgrounds.empty() ? nullptr : backgrounds.front().Get();
     engine::SpriteRenderer* firstRenderer = first ? first->Renderer() : nullptr;
@@ -64,8 +69,10 @@ void Book::Initialize() {
     if (gc && gc->nestedFrameTemplate) {
         engine::GameObject& frame = engine::Instantiate(*gc->nestedFrameTemplate, &transform(), false);
         frame.transform().SetLocalPosition({0, 0, -15});
-        // The frame's mask takes the picture's shape once world masks exist; its sprite stands in.
-        if (auto* r = frame.GetComponent<engine::SpriteRenderer>(); r && firstRenderer) r->sprite = firstRenderer->sprite;
+        auto* mask = frame.GetComponent<engine::SpriteMask>();
+        if (!mask) mask = &frame.AddComponent<engine::SpriteMask>();
+        // The picture the background shows, or will show once it is set up.
+        if (firstRenderer) mask->sprite = firstRenderer->sprite ? firstRenderer->sprite : first->SpriteNone();
     }
     if (gc && gc->nestedCloseButtonTemplate) {
         engine::GameObject& button = engine::Instantiate(*gc->nestedCloseButtonTemplate, &transform(), false);

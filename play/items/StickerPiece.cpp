@@ -66,7 +66,10 @@ void StickerPiece::SetStickerPieceOnFilled(engine::SpritePtr coloredSprite) {
     engine::GameObject* slotParent = slotObject ? slotObject->parentObject() : nullptr;
     if (Book* owner = slotParent ? slotParent->GetComponentInParent<Book>() : nullptr)
         nested = gc && owner != gc->MainBook() && !owner->bookData.isMainBook;
-    if (r) r->sortingLayerName = nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault;
+    if (r) {
+        r->sortingLayerName = nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault;
+        r->maskInteraction = nested ? engine::SpriteMaskInteraction::VisibleInsideMask : engine::SpriteMaskInteraction::None;
+    }
 }
 
 void StickerPiece::UpdateSortingLayer() {

@@ -549,6 +549,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     boundary["paths"] = Json::array({PathJson(rect, {0, 0}, 1)});
     Json bgRenderer = Component("SpriteRenderer");
     bgRenderer["sortingOrder"] = 0;
+    bgRenderer["material"] = "_Reveal";  // grey picture, coloured from the bottom up by "_Reveal"
     Json background = Component("Sticker.Items.Background");
     background["spriteNone"] = art + "background_grey";
     background["spriteFullColored"] = art + "background_color";

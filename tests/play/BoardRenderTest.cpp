@@ -1,0 +1,168 @@
+// The board as it is drawn, headless: the board's shaders, a nested book cut to its mask and
+// Normal level 1's page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "engine/RenderTestHelpers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteMask.h"
+
+using namespace play_test;
+using namespace render_test;
+using engine::Color32;
+
+namespace {
+
+constexpr Color32 kGrey{128, 128, 128, 255};
+
+// A picture of w x h pixels whose every pixel is `c`, at 10 pixels a unit.
+engine::SpritePtr Picture(int w, int h, Color32 c) {
+    return engine::Sprite::Create(engine::Texture::Create(w, h, c), {0.5f, 0.5f}, 10);
+}
+
+engine::Vector2 FramePoint(engine::Vector3 world) {
+    return engine::RenderSystem::WorldToFrame(*engine::Camera::main(), world);
+}
+
+engine::Color32 At(const engine::Texture& shot, engine::Vector3 world) {
+    engine::Vector2 p = FramePoint(world);
+    return shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// The frame's pixel under a world point is near `want`.
+testing::AssertionResult WorldPixelIs(const engine::Texture& shot, engine::Vector3 world, Color32 want, int tolerance = 3) {
+    engine::Vector2 p = FramePoint(world);
+    return PixelIs(shot, static_cast<int>(p.x), static_cast<int>(p.y), want, tolerance);
+}
+
+// The board's scene with a headless render device of a third of the reference frame.
+class BoardRender : public PlayRun {
+protected:
+    void SetUp() override {
+        PlayRun::SetUp();
+        engine::RenderDeviceSettings s;
+        s.width = 414;
+        s.height = 736;
+        ASSERT_TRUE(engine::UiSystem::Install(s));
+    }
+    engine::TexturePtr Frame() {
+        app.Frames(1);
+        return engine::RenderSystem::Current()->CaptureFrame();
+    }
+};
+
+// A camera of orthographic size 5 at the origin: 736 / 10 pixels a unit.
+engine::Camera& PlainCamera() {
+    auto& go = engine::GameObject::Create("Main Camera");
+    go.SetTag("MainCamera");
+    go.transform().SetPosition({0, 0, -10});
+    auto& cam = go.AddComponent<engine::Camera>();
+    cam.backgroundColor = engine::Color::Black();
+    return cam;
+}
+
+}  // namespace
+
+TEST_F(BoardRender, TheRevealShowsTheColouredPictureFromTheBottomUpToItsValue) {
+    PlainCamera();
+    // A background as the page templates write it: its renderer names the reveal shader.
+    auto tmpl = engine::Resources::ReadTemplate(nlohmann::ordered_json::parse(R"({"name": "Background", "components": [
+        {"type": "SpriteRenderer", "material": "_Reveal"}, {"type": "Sticker.Items.Background"}]})"),
+                                                "test");
+    auto& go = engine::Instantiate(*tmpl);
+    auto* bg = go.GetComponent<Sticker::Items::Background>();
+    bg->SetBackgroundSprites(Picture(40, 80, kGrey), Picture(40, 80, kRed));  // 4 x 8 units about the origin
+    bg->Initialize(true);
+    const struct {
+        float reveal;
+        float redUpTo;  // world y below which the picture is red
+    } cases[] = {{0, -4}, {0.25f, -2}, {0.5f, 0}, {1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reveal);
+        bg->UpdateMaterial(c.reveal);
+        auto shot = Frame();
+        for (float y = -3.9f; y < 4; y += 0.25f) {
+            Color32 want = y < c.redUpTo ? kRed : kGrey;
+            EXPECT_TRUE(WorldPixelIs(*shot, {0, y, 0}, want)) << "at y " << y;
+        }
+        EXPECT_TRUE(Near(At(*shot, {0, 4.2f, 0}), kBlack)) << "nothing beyond the picture";
+    }
+}
+
+TEST_F(BoardRender, TheSlotPulseShineAndFlashShadersReadTheirValues) {
+    PlainCamera();
+    auto& go = engine::GameObject::Create("Sticker");
+    auto& r = go.AddComponent<engine::SpriteRenderer>();
+    auto texture = engine::Texture::Create(40, 40, kGrey);  // 4 units square about the origin
+    for (int x = 0; x < 40; ++x) texture->SetPixel(x, 0, {0, 0, 0, 0});  // a clear top row
+    r.sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 10);
+    // Probes: the centre, the lower-left and upper-right corners, the clear top row.
+    const engine::Vector3 centre{0, 0, 0}, lowerLeft{-1.8f, -1.8f, 0}, upperRight{1.8f, 1.7f, 0}, top{0, 1.97f, 0};
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json material;
+        Color32 centre, lowerLeft, upperRight;
+    };
+    const Color32 shine{217, 217, 217, 255};  // grey 70 % of the way to white
+    const Case cases[] = {
+        {"no pulse", {{"shader", "_Remap"}, {"_Remap", 0}}, kGrey, kGrey, kGrey},
+        {"full pulse", {{"shader", "_Remap"}, {"_Remap", 1}}, kWhite, kWhite, kWhite},
+        {"half pulse to red", {{"shader", "_Remap"}, {"_Remap", 0.5}, {"_RemapColor", {1, 0, 0, 1}}},
+         {191, 64, 64, 255}, {191, 64, 64, 255}, {191, 64, 64, 255}},
+        {"shine before its sweep", {{"shader", "_ShineLocation"}, {"_ShineLocation", 0}}, kGrey, kGrey, kGrey},
+        {"shine halfway", {{"shader", "_ShineLocation"}, {"_ShineLocation", 0.5}}, shine, kGrey, kGrey},
+        {"shine after its sweep", {{"shader", "_ShineLocation"}, {"_ShineLocation", 1}}, kGrey, kGrey, kGrey},
+        {"no flash", {{"shader", "_OverlayColor"}, {"_OverlayColor", {0, 0, 0, 1}}}, kGrey, kGrey, kGrey},
+        {"white flash", {{"shader", "_OverlayColor"}, {"_OverlayColor", {1, 1, 1, 1}}}, kWhite, kWhite, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.SetSharedMaterial(engine::Material::Read(c.material, "test"));
+        ASSERT_TRUE(r.sharedMaterial());
+        auto shot = Frame();
+        EXPECT_TRUE(Near(At(*shot, centre), c.centre, 4));
+        EXPECT_TRUE(Near(At(*shot, lowerLeft), c.lowerLeft, 4));
+        EXPECT_TRUE(Near(At(*shot, upperRight), c.upperRight, 4));
+        EXPECT_TRUE(Near(At(*shot, top), kBlack)) << "clear pixels stay clear";
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Material::Read(nlohmann::ordered_json::parse(R"({"_Remap": 1})"), "test"));
+    EXPECT_FALSE(engine::Material::Read(nlohmann::ordered_json::parse(R"({"shader": "_Remap", "_Remap": "x"})"), "test"));
+    EXPECT_TRUE(log.Contains("needs a shader name"));
+    EXPECT_TRUE(log.Contains("property _Remap is neither a number nor a colour"));
+}
+
+TEST_F(BoardRender, AnOpenNestedBookDrawsOnlyInsideItsPicturesMask) {
+    // The fixture page: the main picture grey, the nested book's picture a disc of 4 units, its
+    // decoration a red square of 6 units that the disc must cut.
+    auto json = nlohmann::ordered_json::parse(ReadFixture("Items/Fixture.json"));
+    auto root = engine::Resources::ReadTemplate(json, "Items/Normal_1");
+    auto* page = root->GetComponent<Sticker::Items::Book>();
+    auto* nested = root->transform().Find("NestedBook")->gameObject().GetComponent<Sticker::Items::Book>();
+    page->Backgrounds().front()->SetBackgroundSprites(Picture(80, 100, kGrey), Picture(80, 100, kGrey));
+    nested->Backgrounds().front()->SetBackgroundSprites(engine::Sprite::Create(Disc(40), {0.5f, 0.5f}, 10), nullptr);
+    root->transform().Find("NestedBook/Decoration")->gameObject().GetComponent<engine::SpriteRenderer>()->sprite =
+        Picture(60, 60, kRed);
+    engine::Resources::RegisterTemplate("Items/Normal_1", std::move(root));
+    Select(Sticker::LevelMode::Normal, 1);
+    auto& gc = LoadGame();
+    app.Frames(2);
+    ASSERT_NE(gc.MainBook(), nullptr);
+    Sticker::Items::Book* book = gc.MainBook()->stickerSets[3].nestedBook.Get();
+    ASSERT_NE(book, nullptr);
+    book->gameObject().SetActive(true);
+    auto shot = Frame();
+
+    engine::Vector3 centre = book->transform().position();
+    EXPECT_TRUE(Near(At(*shot, centre), kRed));
+    EXPECT_TRUE(Near(At(*shot, centre + engine::Vector3{1.8f, 0, 0}), kRed)) << "inside the disc";
+    EXPECT_FALSE(Near(At(*shot, centre + engine::Vector3{2.5f, 2.5f, 0}), kRed, 40)) << "the square's corner, outside it";
+    float pixelsPerUnit = engine::Screen::height() / (2 * engine::Camera::main()->orthographicSize);
+    float disc = 3.14159f * 2 * 2 * pixelsPerUnit * pixelsPerUnit;
+    EXPECT_NEAR(Count(*shot, 0, 0, shot->Width(), shot->Height(), kRed, 60), disc, disc * 0.08f)
+        << "the whole disc and nothing else";
+}
