@@ -166,3 +166,65 @@ TEST_F(BoardRender, AnOpenNestedBookDrawsOnlyInsideItsPicturesMask) {
     EXPECT_NEAR(Count(*shot, 0, 0, shot->Width(), shot->Height(), kRed, 60), disc, disc * 0.08f)
         << "the whole disc and nothing else";
 }
+
+namespace {
+
+// The texel of a background's picture under a world point.
+Color32 PictureAt(const Sticker::Items::Background& bg, const engine::Texture& picture, engine::Vector3 world) {
+    engine::Rect b = bg.Renderer()->bounds();
+    float u = (world.x - b.x) / b.width, fromTop = 1 - (world.y - b.y) / b.height;
+    return picture.GetPixel(static_cast<int>(u * picture.Width()), static_cast<int>(fromTop * picture.Height()));
+}
+
+// Pixels of the frame inside a world rect that are near `c`.
+int CountIn(const engine::Texture& shot, engine::Rect world, Color32 c, int tolerance) {
+    engine::Vector2 a = FramePoint({world.x, world.yMax(), 0}), b = FramePoint({world.xMax(), world.y, 0});
+    return Count(shot, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x) + 1, static_cast<int>(b.y) + 1, c,
+                 tolerance);
+}
+
+}  // namespace
+
+TEST_F(BoardRender, NormalOneShowsItsGreyPageOutlinesAndBordersThenItsColours) {
+    engine::Resources::Clear();  // the shipped page, not the fixture
+    Select(Sticker::LevelMode::Normal, 1);
+    auto& gc = LoadGame();
+    app.Frames(2);
+    ASSERT_NE(gc.MainBook(), nullptr);
+    auto* bg = gc.MainBook()->Backgrounds().front();
+    const engine::Texture& grey = *bg->SpriteNone()->texture;
+    const engine::Texture& colour = *bg->SpriteFullColored()->texture;
+    const engine::Rect page = bg->Renderer()->bounds();
+    EXPECT_NEAR(page.width, 8, 0.01f) << "the picture has the page's size";
+    EXPECT_NEAR(page.height, 11, 0.01f);
+    // Sky and grass away from every sticker.
+    const engine::Vector3 sky{page.center().x, page.yMax() - 0.3f, 0}, grass{page.center().x, page.y + 0.7f, 0};
+    auto shot = Frame();
+    for (engine::Vector3 p : {sky, grass}) EXPECT_TRUE(WorldPixelIs(*shot, p, PictureAt(*bg, grey, p), 6));
+
+    for (engine::Vector3 p : {sky, grass}) EXPECT_FALSE(Near(PictureAt(*bg, grey, p), PictureAt(*bg, colour, p), 20));
+
+    // Every empty slot shows its outline in ink (but the one a sticker reveals); the open grass
+    // shows none.
+    const Color32 ink{70, 64, 60, 255};
+    int shown = 0;
+    for (const auto& set : gc.MainBook()->stickerSets) {
+        if (set.isBuildSticker || !set.stickerSlot->SpriteRenderer()->isActiveAndEnabled()) continue;
+        ++shown;
+        EXPECT_GT(CountIn(*shot, set.stickerSlot->SpriteRenderer()->bounds(), ink, 40), 20) << set.stickerSlot->gameObject().name();
+    }
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(CountIn(*shot, {grass.x - 0.3f, grass.y - 0.3f, 0.6f, 0.6f}, ink, 40), 0);
+
+    // The white border around the page, the thin dark frame on its edge.
+    const float border = gc.MainBook()->bookData.borderWidth;
+    for (engine::Vector3 p : {engine::Vector3{page.center().x, page.yMax() + border / 2, 0},
+                              engine::Vector3{page.x - border / 2, page.center().y, 0},
+                              engine::Vector3{page.xMax() + border / 2, page.y - border / 2, 0}})
+        EXPECT_TRUE(WorldPixelIs(*shot, p, kWhite)) << "border at " << p.x << "," << p.y;
+    EXPECT_GT(CountIn(*shot, {page.center().x - 0.5f, page.yMax() - 0.08f, 1, 0.1f}, kBlack, 60), 0) << "the frame's edge";
+
+    bg->UpdateMaterial(1);
+    shot = Frame();
+    for (engine::Vector3 p : {sky, grass}) EXPECT_TRUE(WorldPixelIs(*shot, p, PictureAt(*bg, colour, p), 6));
+}

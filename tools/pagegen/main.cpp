@@ -465,6 +465,8 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     out.ownedFolders.insert(resources / "Pages" / name);
     out.files[resources / (art + "background_grey.png")] = EncodePng(DrawPage(size, scenery, false, kPagePpu));
     out.files[resources / (art + "background_color.png")] = EncodePng(DrawPage(size, scenery, true, kPagePpu));
+    for (const char* look : {"background_grey", "background_color"})
+        out.files[resources / (art + look + ".sprite.json")] = Text(Json{{"pixelsPerUnit", kPagePpu}});
 
     // The card pictures: the page small, empty and finished.
     const auto& stickers = page.at("stickers");
@@ -528,6 +530,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         slotComponent["arrowXOffset"] = 0;
         slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
         Json renderer = Component("SpriteRenderer");
+        renderer["sprite"] = sprites["_outline"];  // an empty slot shows the sticker's outline
         renderer["sortingOrder"] = 3;
         slots.push_back({{"name", "Slot_" + std::to_string(i)},
                          {"position", {at.x, at.y, 0}},
@@ -548,6 +551,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     Polygon rect{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
     boundary["paths"] = Json::array({PathJson(rect, {0, 0}, 1)});
     Json bgRenderer = Component("SpriteRenderer");
+    bgRenderer["sprite"] = art + "background_grey";
     bgRenderer["sortingOrder"] = 0;
     bgRenderer["material"] = "_Reveal";  // grey picture, coloured from the bottom up by "_Reveal"
     Json background = Component("Sticker.Items.Background");
@@ -594,6 +598,22 @@ void BuildCollectibles(const fs::path& source, const fs::path& resources, Output
     out.ownedFolders.insert(resources / "cardUIs");
 }
 
+// The board's plain pieces: a white square (borders and the nested book's dimming overlay, tinted
+// and stretched) and a thin dark frame with a clear middle, drawn nine-sliced around the page.
+void BuildBoardSprites(const fs::path& resources, Output& out) {
+    const fs::path board = resources / "Pages/Board";
+    out.files[board / "white.png"] = EncodePng(Image(4, 4, {0, 0}, 100, {255, 255, 255, 255}));
+    // The slices keep a clear pixel inside the ink, so the stretched middle filters to nothing.
+    constexpr int kFrame = 12, kInkWidth = 3, kSlice = kInkWidth + 1;
+    Image frame(kFrame, kFrame, {0, 0}, 100);
+    for (int y = 0; y < kFrame; ++y)
+        for (int x = 0; x < kFrame; ++x)
+            if (std::min({x, y, kFrame - 1 - x, kFrame - 1 - y}) < kInkWidth) frame.Blend(x, y, kInk, 1);
+    out.files[board / "frame.png"] = EncodePng(frame);
+    out.files[board / "frame.sprite.json"] = Text(Json{{"pixelsPerUnit", 100}, {"border", {kSlice, kSlice, kSlice, kSlice}}});
+    out.ownedFolders.insert(board);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -621,6 +641,7 @@ int main(int argc, char** argv) {
         for (const auto& p : pages) BuildPage(p, resources, downloadable, out);
         BuildCollectibles(src / "collectibles.json", resources, out);
         BuildAnimations(resources, out);
+        BuildBoardSprites(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
         return 1;
