@@ -18,7 +18,15 @@ void ReadNode(const Json& j, GameObject& go, std::vector<std::function<void(Game
     if (auto it = j.find("layer"); it != j.end()) go.SetLayer(it->get<int>());
     if (auto it = j.find("position"); it != j.end()) go.transform().SetLocalPosition(vec3(*it));
     if (auto it = j.find("scale"); it != j.end()) go.transform().SetLocalScale(vec3(*it));
-    if (auto it = j.find("rotation"); it != j.end()) go.transform().SetLocalEulerZ(it->get<float>());
+    if (auto it = j.find("rotation"); it != j.end()) {
+        // Degrees about z, or Euler angles [x, y, z] for objects that turn out of the picture's plane.
+        if (it->is_array()) {
+            Vector3 e = vec3(*it);
+            go.transform().SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z));
+        } else {
+            go.transform().SetLocalEulerZ(it->get<float>());
+        }
+    }
     if (auto it = j.find("components"); it != j.end()) {
         for (const Json& c : *it) {
             std::string type = c.value("type", "");

@@ -34,6 +34,7 @@
 #include "play/items/Book.h"
 #include "play/items/NestedBookCloseButton.h"
 #include "play/items/StickerPiece.h"
+#include "play/PeelEffect.h"
 #include "play/items/StickerSlot.h"
 #include "sdk/DataAnalytics.h"
 #include "sdk/SDKEvent.h"
@@ -54,6 +55,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<Items::StickerPiece>(Items::StickerPiece::kTypeName);
     engine::TypeRegistry::Register<CameraController>(CameraController::kTypeName);
     engine::TypeRegistry::Register<CameraTriggerUI>(CameraTriggerUI::kTypeName);
+    engine::TypeRegistry::Register<PeelEffect>(PeelEffect::kTypeName);
 }
 
 void GameController::SetSortingLayers() {

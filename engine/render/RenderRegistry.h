@@ -8,12 +8,14 @@ class Camera;
 class SpriteRenderer;
 class ParticleSystem;
 class SpriteMask;
+class MeshRenderer;
 
 struct RenderRegistry {
     LiveList<Camera> cameras;
     LiveList<SpriteRenderer> sprites;
     LiveList<ParticleSystem> particles;
     LiveList<SpriteMask> spriteMasks;
+    LiveList<MeshRenderer> meshes;
 
     static RenderRegistry& Current();
 };

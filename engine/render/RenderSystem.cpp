@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
@@ -79,6 +80,7 @@ void RenderSystem::RenderFrame() {
     auto& reg = RenderRegistry::Current();
     auto sprites = reg.sprites.Live();
     auto particles = reg.particles.Live();
+    auto meshes = reg.meshes.Live();
     auto drawSorted = [&] {
         std::stable_sort(items_.begin(), items_.end(), [](const RenderItem& a, const RenderItem& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
@@ -101,6 +103,11 @@ void RenderSystem::RenderFrame() {
             if (!sr->sprite || !cam->Sees(sr->gameObject().layer())) continue;
             items_.push_back({sr->sortingLayerValue(), sr->sortingOrder, distance(sr->transform()),
                               [sr, cam](RenderDevice& dev) { sr->Draw(dev, *cam); }});
+        }
+        for (MeshRenderer* mr : meshes) {
+            if (!mr->mesh || !cam->Sees(mr->gameObject().layer())) continue;
+            items_.push_back({mr->sortingLayerValue(), mr->sortingOrderValue(), distance(mr->transform()),
+                              [mr, cam](RenderDevice& dev) { mr->Draw(dev, *cam); }});
         }
         for (ParticleSystem* ps : particles) {
             if (ps->particleCount() == 0 || !cam->Sees(ps->gameObject().layer())) continue;

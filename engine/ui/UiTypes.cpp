@@ -3,7 +3,10 @@
 #include "engine/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PageFlipDeformer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -29,6 +32,9 @@ void RegisterUiTypes() {
     add(static_cast<Camera*>(nullptr));
     add(static_cast<SpriteRenderer*>(nullptr));
     add(static_cast<SpriteMask*>(nullptr));
+    add(static_cast<MeshRenderer*>(nullptr));
+    add(static_cast<SortingGroup*>(nullptr));
+    add(static_cast<PageFlipDeformer*>(nullptr));
     add(static_cast<ParticleSystem*>(nullptr));
     add(static_cast<RectTransform*>(nullptr));
     add(static_cast<Canvas*>(nullptr));

@@ -13,6 +13,14 @@ namespace Sticker::Items {
 
 void StickerPiece::OnCreated() {
     if (!stickerSpriteRenderer) stickerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!peelEffect) peelEffect = gameObject().GetComponent<::PeelEffect>();
+    FindMesh();
+}
+
+void StickerPiece::FindMesh() {
+    if (!mesh) return;
+    if (!meshRenderer) meshRenderer = mesh->GetComponent<engine::MeshRenderer>();
+    if (!meshSortingGroup) meshSortingGroup = mesh->GetComponent<engine::SortingGroup>();
 }
 
 void StickerPiece::OnRemoved() {
@@ -30,7 +38,8 @@ void StickerPiece::Initialize(engine::SpritePtr outlineSprite, int index) {
     if (!stickerSpriteRenderer) stickerSpriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
     engine::SpriteRenderer* r = stickerSpriteRenderer.Get();
     if (r) r->sprite = outlineSprite;
-    material = std::make_shared<engine::Material>();
+    FindMesh();
+    material = meshRenderer ? meshRenderer->material() : std::make_shared<engine::Material>();
 
     GameController* gc = GameController::Instance();
     Book* b = gc ? gc->Book() : nullptr;
@@ -66,18 +75,19 @@ void StickerPiece::SetStickerPieceOnFilled(engine::SpritePtr coloredSprite) {
     engine::GameObject* slotParent = slotObject ? slotObject->parentObject() : nullptr;
     if (Book* owner = slotParent ? slotParent->GetComponentInParent<Book>() : nullptr)
         nested = gc && owner != gc->MainBook() && !owner->bookData.isMainBook;
-    if (r) {
-        r->sortingLayerName = nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault;
-        r->maskInteraction = nested ? engine::SpriteMaskInteraction::VisibleInsideMask : engine::SpriteMaskInteraction::None;
-    }
+    SetSortingLayer(nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault);
+    if (r) r->maskInteraction = nested ? engine::SpriteMaskInteraction::VisibleInsideMask : engine::SpriteMaskInteraction::None;
+}
+
+void StickerPiece::SetSortingLayer(const char* layer) {
+    if (stickerSpriteRenderer) stickerSpriteRenderer->sortingLayerName = layer;
+    if (meshSortingGroup) meshSortingGroup->sortingLayerName = layer;
 }
 
 void StickerPiece::UpdateSortingLayer() {
     GameController* gc = GameController::Instance();
     bool nested = gc && gc->CurrentNestedBook();
-    if (stickerSpriteRenderer)
-        stickerSpriteRenderer->sortingLayerName =
-            nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault;
+    SetSortingLayer(nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault);
 }
 
 void StickerPiece::SetMaterialSize(const engine::Sprite& sprite) { SetCustomMaterialSize(sprite.WorldSize()); }
@@ -90,6 +100,7 @@ void StickerPiece::SetCustomMaterialSize(engine::Vector2 size) {
 
 void StickerPiece::SetSortingOrder(int sortingOrder) {
     if (stickerSpriteRenderer) stickerSpriteRenderer->sortingOrder = sortingOrder;
+    if (meshSortingGroup) meshSortingGroup->sortingOrder = sortingOrder;
 }
 
 engine::Vector2 StickerPiece::GetSize() const {
@@ -102,6 +113,9 @@ void StickerPiece::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("stickerSpriteRenderer", stickerSpriteRenderer);
     fields.ReadRef("mesh", mesh);
     fields.ReadRef("highlighter", highlighter);
+    fields.ReadRef("meshRenderer", meshRenderer);
+    fields.ReadRef("meshSortingGroup", meshSortingGroup);
+    fields.ReadRef("peelEffect", peelEffect);
 }
 
 }  // namespace Sticker::Items

@@ -10,7 +10,11 @@
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/OutlineHighlight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PageFlipDeformer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
+#include "play/PeelEffect.h"
 
 namespace Sticker::Items {
 
@@ -30,6 +34,9 @@ public:
     const engine::MaterialPtr& Material() const { return material; }
     engine::GameObject* MeshObject() const { return mesh.Get(); }
     engine::OutlineHighlight* Highlighter() const { return highlighter.Get(); }
+    ::PeelEffect* PeelEffect() const { return peelEffect.Get(); }
+    engine::MeshRenderer* MeshRenderer() const { return meshRenderer.Get(); }
+    engine::SortingGroup* MeshSortingGroup() const { return meshSortingGroup.Get(); }
 
     // Dragged state: outline sprite, own collider on a kinematic body.
     void Initialize(engine::SpritePtr outlineSprite, int stickerIndex);
@@ -55,8 +62,13 @@ private:
     bool hasTransformedToFinalSprite = false;
     int stickerIndex = 0;
     engine::Ref<engine::SpriteRenderer> stickerSpriteRenderer;
-    // The peel plane (10 x 10 units in x and z), scaled to the sprite.
+    void FindMesh();
+    void SetSortingLayer(const char* layer);
+    // The peel plane (10 x 10 units in x and z), scaled to the sprite, and what draws and sorts it.
     engine::Ref<engine::GameObject> mesh;
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+    engine::Ref<engine::SortingGroup> meshSortingGroup;
+    engine::Ref<::PeelEffect> peelEffect;
 };
 
 }  // namespace Sticker::Items

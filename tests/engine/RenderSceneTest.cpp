@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "RenderTestHelpers.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PageFlipDeformer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 
 using namespace engine;
@@ -284,4 +289,48 @@ TEST(RenderScene, CameraDrawsIntoItsTargetTextureShownByAnotherCamera) {
     ASSERT_TRUE(ui.render().device().ReadTarget(*mirror.targetTexture));
     EXPECT_TRUE(PixelIs(*mirror.targetTexture, 25, 25, kRed));
     EXPECT_TRUE(PixelIs(*mirror.targetTexture, 2, 2, kBlue));
+}
+
+TEST(RenderScene, APeelMeshSortsByItsGroupAndBendsWithItsDeformer) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    MakeSprite("Under", {0, 0, 1, 1}, {0, 0, 0}, 3);
+    // A piece whose group sorts it; its mesh, a 10-unit plane in x and z, stood up to face the
+    // camera and scaled to one unit.
+    auto& piece = GameObject::Create("Piece");
+    auto& group = piece.AddComponent<SortingGroup>();
+    group.sortingOrder = 5;
+    auto& meshGo = GameObject::Create("Mesh", &piece.transform());
+    meshGo.transform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+    meshGo.transform().SetLocalScale({0.1f, 1, 0.1f});
+    auto& mesh = meshGo.AddComponent<MeshRenderer>();
+    mesh.mesh = Mesh::Plane();
+    mesh.material()->SetTexture(Material::kMainTex, Texture::Create(10, 10, kRed));
+    auto& flip = meshGo.AddComponent<PageFlipDeformer>();
+
+    EXPECT_EQ(Extent(*ui.Frame(), kRed), (Rect{50, 50, 100, 100})) << "flat, it covers the sprite under it";
+    group.sortingOrder = 1;
+    EXPECT_EQ(Extent(*ui.Frame(), kRed), Rect{}) << "its group now sorts it under the sprite";
+    group.sortingOrder = 5;
+
+    // Bent 60 degrees the sheet rolls up from its fixed edge: seen from the front it keeps
+    // sin(60) / (60 in radians) of its length.
+    const float kept = 100 * std::sin(3.14159f / 3) / (3.14159f / 3);
+    flip.SetTurn(60);
+    const struct {
+        float axisY;
+        Rect red;  // the fixed edge stays where it was
+    } cases[] = {{-90, {50, 150 - kept, 100, kept}}, {180, {150 - kept, 50, kept, 100}}, {0, {50, 50, kept, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axisY);
+        flip.SetAxisRotation({0, c.axisY, 0});
+        Rect got = Extent(*ui.Frame(), kRed);
+        EXPECT_NEAR(got.x, c.red.x, 1.5f);
+        EXPECT_NEAR(got.y, c.red.y, 1.5f);
+        EXPECT_NEAR(got.width, c.red.width, 1.5f);
+        EXPECT_NEAR(got.height, c.red.height, 1.5f);
+    }
+    auto local = mesh.DeformedPositions();
+    float lift = std::max_element(local.begin(), local.end(), [](Vector3 a, Vector3 b) { return a.y < b.y; })->y;
+    EXPECT_NEAR(lift, 10 / (3.14159f / 3) * 0.5f, 0.01f) << "the free edge stands off the plane";
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "play/items/StickerPiece.h"
 #include "engine/render/SpriteMask.h"
 
 using namespace play_test;
@@ -227,4 +228,62 @@ TEST_F(BoardRender, NormalOneShowsItsGreyPageOutlinesAndBordersThenItsColours) {
     bg->UpdateMaterial(1);
     shot = Frame();
     for (engine::Vector3 p : {sky, grass}) EXPECT_TRUE(WorldPixelIs(*shot, p, PictureAt(*bg, colour, p), 6));
+}
+
+namespace {
+
+// The frame-pixel box of the pixels near `c` below frame row `top`.
+engine::Rect ExtentBelow(const engine::Texture& t, int top, Color32 c, int tolerance) {
+    int x0 = t.Width(), y0 = t.Height(), x1 = -1, y1 = -1;
+    for (int y = top; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x)
+            if (Near(t.GetPixel(x, y), c, tolerance))
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {};
+    return {float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
+}
+
+}  // namespace
+
+TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
+    engine::Resources::Clear();
+    Select(Sticker::LevelMode::Normal, 1);
+    auto& gc = LoadGame();
+    app.Frames(2);
+    // A piece below the page, shown as its peel mesh.
+    auto* piece = gc.SpawnStickerPiece(0, false);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(piece->MeshRenderer(), nullptr);
+    ASSERT_NE(piece->PeelEffect(), nullptr);
+    EXPECT_EQ(piece->MeshRenderer()->sharedMaterial(), piece->Material()) << "the piece's material is the mesh's own";
+    piece->SetSortingOrder(7);
+    EXPECT_EQ(piece->MeshRenderer()->sortingOrderValue(), 7);
+    piece->transform().SetPosition({0, -7.3f, 0});
+    const int below = static_cast<int>(FramePoint({0, -6.2f, 0}).y);
+    const Color32 ink{70, 64, 60, 255};
+    const engine::Rect asSprite = ExtentBelow(*Frame(), below, ink, 40);
+    ASSERT_GT(asSprite.width, 0);
+    piece->SpriteRenderer()->SetEnabled(false);
+    piece->MeshRenderer()->gameObject().SetActive(true);
+
+    engine::Rect flat = ExtentBelow(*Frame(), below, ink, 40);
+    EXPECT_NEAR(flat.x, asSprite.x, 1.5f) << "flat, the mesh covers the sprite's place";
+    EXPECT_NEAR(flat.y, asSprite.y, 1.5f);
+    EXPECT_NEAR(flat.width, asSprite.width, 1.5f);
+    EXPECT_NEAR(flat.height, asSprite.height, 1.5f);
+
+    piece->PeelEffect()->AnimatePut();
+    app.Frames(1);  // the put's first step bends it by its whole turn
+    engine::Rect bent = ExtentBelow(*Frame(), below, ink, 40);
+    if (piece->PeelEffect()->PeelAngle() == 180) {
+        EXPECT_LT(bent.width, flat.width * 0.95f) << "a wide sticker rolls up from its left edge";
+        EXPECT_NEAR(bent.x + bent.width, flat.x + flat.width, 1.5f) << "its right edge stays on the page";
+        EXPECT_NEAR(bent.height, flat.height, 1.5f);
+    } else {
+        EXPECT_LT(bent.height, flat.height * 0.95f) << "a tall sticker rolls up from its top edge";
+        EXPECT_NEAR(bent.y + bent.height, flat.y + flat.height, 1.5f) << "its lower edge stays on the page";
+        EXPECT_NEAR(bent.width, flat.width, 1.5f);
+    }
+    app.Seconds(0.8);
+    EXPECT_EQ(ExtentBelow(*Frame(), below, ink, 40), flat) << "pressed flat again";
 }
