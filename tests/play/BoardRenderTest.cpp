@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 #include "engine/RenderTestHelpers.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "play/items/StickerPiece.h"
@@ -232,11 +233,12 @@ TEST_F(BoardRender, NormalOneShowsItsGreyPageOutlinesAndBordersThenItsColours) {
 
 namespace {
 
-// The frame-pixel box of the pixels near `c` below frame row `top`.
-engine::Rect ExtentBelow(const engine::Texture& t, int top, Color32 c, int tolerance) {
+// The frame-pixel box of the pixels near `c` inside a world rect.
+engine::Rect ExtentIn(const engine::Texture& t, engine::Rect world, Color32 c, int tolerance) {
+    engine::Vector2 a = FramePoint({world.x, world.yMax(), 0}), b = FramePoint({world.xMax(), world.y, 0});
     int x0 = t.Width(), y0 = t.Height(), x1 = -1, y1 = -1;
-    for (int y = top; y < t.Height(); ++y)
-        for (int x = 0; x < t.Width(); ++x)
+    for (int y = std::max(0, int(a.y)); y < std::min(t.Height(), int(b.y) + 1); ++y)
+        for (int x = std::max(0, int(a.x)); x < std::min(t.Width(), int(b.x) + 1); ++x)
             if (Near(t.GetPixel(x, y), c, tolerance))
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     if (x1 < 0) return {};
@@ -258,15 +260,16 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
     EXPECT_EQ(piece->MeshRenderer()->sharedMaterial(), piece->Material()) << "the piece's material is the mesh's own";
     piece->SetSortingOrder(7);
     EXPECT_EQ(piece->MeshRenderer()->sortingOrderValue(), 7);
+    for (auto* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) canvas->gameObject().SetActive(false);
     piece->transform().SetPosition({0, -7.3f, 0});
-    const int below = static_cast<int>(FramePoint({0, -6.2f, 0}).y);
+    const engine::Rect around{-1.5f, -8.8f, 3, 3};  // below the page, the piece and nothing else
     const Color32 ink{70, 64, 60, 255};
-    const engine::Rect asSprite = ExtentBelow(*Frame(), below, ink, 40);
+    const engine::Rect asSprite = ExtentIn(*Frame(), around, ink, 40);
     ASSERT_GT(asSprite.width, 0);
     piece->SpriteRenderer()->SetEnabled(false);
     piece->MeshRenderer()->gameObject().SetActive(true);
 
-    engine::Rect flat = ExtentBelow(*Frame(), below, ink, 40);
+    engine::Rect flat = ExtentIn(*Frame(), around, ink, 40);
     EXPECT_NEAR(flat.x, asSprite.x, 1.5f) << "flat, the mesh covers the sprite's place";
     EXPECT_NEAR(flat.y, asSprite.y, 1.5f);
     EXPECT_NEAR(flat.width, asSprite.width, 1.5f);
@@ -274,7 +277,7 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
 
     piece->PeelEffect()->AnimatePut();
     app.Frames(1);  // the put's first step bends it by its whole turn
-    engine::Rect bent = ExtentBelow(*Frame(), below, ink, 40);
+    engine::Rect bent = ExtentIn(*Frame(), around, ink, 40);
     if (piece->PeelEffect()->PeelAngle() == 180) {
         EXPECT_LT(bent.width, flat.width * 0.95f) << "a wide sticker rolls up from its left edge";
         EXPECT_NEAR(bent.x + bent.width, flat.x + flat.width, 1.5f) << "its right edge stays on the page";
@@ -285,5 +288,5 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
         EXPECT_NEAR(bent.width, flat.width, 1.5f);
     }
     app.Seconds(0.8);
-    EXPECT_EQ(ExtentBelow(*Frame(), below, ink, 40), flat) << "pressed flat again";
+    EXPECT_EQ(ExtentIn(*Frame(), around, ink, 40), flat) << "pressed flat again";
 }
