@@ -33,15 +33,15 @@ for run in still pan; do
     fail "$run: 10 s of fixed steps should be 600 frames on the board"
 done
 
-# Spots of the 1242 x 2208 frame on either side of the page's middle: the page before the pan
-# covers the left one, after it the right one.
+# Spots of the 1242 x 2208 frame: the page's left edge before the pan, the camera's background
+# beside the page after it; the page's middle in both.
 spot() {
   local png=$1 x=$2 y=$3 r=$4 g=$5 b=$6 R G B
   read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
   near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$png at $x,$y is $R $G $B, not $r $g $b"
 }
-spot "$work/still.png" 520 950 224 224 224
-spot "$work/still.png" 880 1000 48 76 120
-spot "$work/pan.png" 520 950 48 76 120
-spot "$work/pan.png" 880 1000 224 224 224
+spot "$work/still.png" 60 1100 204 204 204
+spot "$work/still.png" 620 1000 224 224 224
+spot "$work/pan.png" 60 1100 48 76 120
+spot "$work/pan.png" 620 1000 224 224 224
 echo "fixed-step: ok"

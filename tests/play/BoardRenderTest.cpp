@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "play/CameraController.h"
 #include "play/items/StickerPiece.h"
 #include "engine/render/SpriteMask.h"
 
@@ -54,6 +55,15 @@ protected:
     engine::TexturePtr Frame() {
         app.Frames(1);
         return engine::RenderSystem::Current()->CaptureFrame();
+    }
+    // The scene's framing as these tests measure it: the board camera stopped at size 9 over the
+    // page's centre, so the page fits the small frame whatever the level's framing would be.
+    void HoldCamera() {
+        auto* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        if (auto* controller = Sticker::CameraController::Instance()) controller->SetEnabled(false);
+        cam->transform().SetPosition({0, 0, -20});
+        cam->orthographicSize = 9;
     }
 };
 
@@ -153,6 +163,7 @@ TEST_F(BoardRender, AnOpenNestedBookDrawsOnlyInsideItsPicturesMask) {
     Select(Sticker::LevelMode::Normal, 1);
     auto& gc = LoadGame();
     app.Frames(2);
+    HoldCamera();
     ASSERT_NE(gc.MainBook(), nullptr);
     Sticker::Items::Book* book = gc.MainBook()->stickerSets[3].nestedBook.Get();
     ASSERT_NE(book, nullptr);
@@ -192,6 +203,7 @@ TEST_F(BoardRender, NormalOneShowsItsGreyPageOutlinesAndBordersThenItsColours) {
     Select(Sticker::LevelMode::Normal, 1);
     auto& gc = LoadGame();
     app.Frames(2);
+    HoldCamera();
     ASSERT_NE(gc.MainBook(), nullptr);
     auto* bg = gc.MainBook()->Backgrounds().front();
     const engine::Texture& grey = *bg->SpriteNone()->texture;
@@ -252,6 +264,7 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
     Select(Sticker::LevelMode::Normal, 1);
     auto& gc = LoadGame();
     app.Frames(2);
+    HoldCamera();
     // A piece below the page, shown as its peel mesh.
     auto* piece = gc.SpawnStickerPiece(0, false);
     ASSERT_NE(piece, nullptr);
