@@ -34,8 +34,12 @@
 #include "play/items/Book.h"
 #include "play/items/NestedBookCloseButton.h"
 #include "play/items/StickerPiece.h"
-#include "play/PeelEffect.h"
 #include "play/items/StickerSlot.h"
+#include "play/PeelEffect.h"
+#include "play/ui/ImageShineEffect.h"
+#include "play/ui/StickerUI.h"
+#include "play/ui/UIFlash.h"
+#include "play/ui/UITouchBlocker.h"
 #include "sdk/DataAnalytics.h"
 #include "sdk/SDKEvent.h"
 
@@ -56,6 +60,10 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<CameraController>(CameraController::kTypeName);
     engine::TypeRegistry::Register<CameraTriggerUI>(CameraTriggerUI::kTypeName);
     engine::TypeRegistry::Register<PeelEffect>(PeelEffect::kTypeName);
+    engine::TypeRegistry::Register<UI::StickerUI>(UI::StickerUI::kTypeName);
+    engine::TypeRegistry::Register<UI::UIFlash>(UI::UIFlash::kTypeName);
+    engine::TypeRegistry::Register<ImageShineEffect>(ImageShineEffect::kTypeName);
+    engine::TypeRegistry::Register<UI::UITouchBlocker>(UI::UITouchBlocker::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -137,6 +145,7 @@ engine::Routine GameController::StartLevel() {
         LeaveUnbuildable("no main page was built");
         co_return;
     }
+    BindStickerUI();
     if (CurrentLevelMode == &LevelMode::Daily) {
         isAllowedToSave = false;
         SetupReverseGameMechanic();
@@ -667,6 +676,8 @@ void GameController::ReadFields(engine::FieldReader& fields) {
     fields.Read("minimumSnapDistance", minimumSnapDistance);
     fields.Read("compassYOffset", compassYOffset);
     fields.Read("spriteBigSizeThreshold", spriteBigSizeThreshold);
+    fields.ReadRefs("stickerUIList", stickerUIList);
+    fields.ReadRefs("dummyStickerUIList", dummyStickerUIList);
 }
 
 }  // namespace Sticker

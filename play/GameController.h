@@ -21,6 +21,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Sequence.h"
 #include "foundation/corvel/Stage.h"
 #include "play/items/Book.h"
 
@@ -32,6 +33,9 @@ class Book;
 class StickerPiece;
 class StickerSlot;
 }  // namespace Items
+namespace UI {
+class StickerUI;
+}
 
 enum class GameMechanicMode { Normal = 0, Reverse = 1 };
 enum class SnapMode { Distance = 0, Collision = 1 };
@@ -42,6 +46,8 @@ struct LevelHooks {
     std::function<void(const LevelMetadata*)> setInitialCamera;
     std::function<void(engine::Vector3 camPosition, float orthoSize)> loadCameraSettings;
     std::function<void(engine::Collider2D*)> setCameraBoundary;
+    // The idle timers start again (a correct placement).
+    std::function<void()> resetIdle;
 };
 
 // What the end of a level asks of the controllers of other steps (board camera, picture reveal,
@@ -275,6 +281,73 @@ public:
     // Puts a restored (or build) sticker on its slot without sound, mark or event.
     void SetStickerSlotToFilledDirectly(Items::StickerPiece& piece, int stickerIndex);
 
+
+    // ---- tray, drag and placement
+    std::vector<engine::Ref<UI::StickerUI>> stickerUIList;
+    std::vector<engine::Ref<UI::StickerUI>> dummyStickerUIList;
+    int currentStickerSpawnIndex = 0;
+    engine::Sequence sequenceSpawnStickersUI;
+    engine::Ref<Items::StickerPiece> currentDraggedStickerPiece;
+    bool isStickerStillDragged = false;
+    int currentStickerIndex = -1;
+    int currentStickerUIIndex = -1;
+    engine::Vector3 offsetPos{};
+    float stickerHeightScaler = 0;
+    float offsetHeightPercentage = 0;
+    bool preventNestedBookOpened = false;
+    bool firstPlacedStickerInteractable = false;
+    bool HasNestedTutorial = false;
+    bool IsTutorialNestedRunning = false;
+    std::vector<engine::Ref<Items::Background>> comicStripBackgrounds;
+
+
+    // The tray's cells bound to the drag handlers.
+    void BindStickerUI();
+    void SpawnStickersUI(const std::vector<engine::Ref<UI::StickerUI>>& list);
+    void SpawnStickersUIImmediate(bool isFirstSpawn);
+    void HandleSpawnStickersUI();
+    void HandleScaleOutbackStickerUIList();
+    void MigrateDummyToRealStickerUIListByScaleOutback();
+    void SortStickerUI();
+    void ShowStickerUI(UI::StickerUI& stickerUI);
+    void ShowNormalStickerUI(UI::StickerUI& stickerUI);
+    void ShowReverseStickerUI(UI::StickerUI& stickerUI);
+    void HideStickerUI(int stickerUIIndex);
+    void HideNormalStickerUI(int stickerUIIndex);
+    void HideReverseStickerUI(int stickerUIIndex);
+    bool IsAllActiveStickersUIFilled() const;
+    bool IsFieldEmpty() const;
+    Items::StickerSlot* GetRelatedStickerSlot(const UI::StickerUI& stickerUI) const;
+
+    engine::Vector3 GetInputPosition(engine::Vector2 touchPosition) const;
+    void TrySetNestedStickerSize(int stickerIndex);
+    void OnStickerClicked(int stickerIndex, int stickerUIIndex, engine::Vector2 position, bool isOverUIObject);
+    void OnStickerDragged(int stickerIndex, engine::Vector2 position, bool isOverUIObject);
+    void OnStickerReleased(int stickerIndex, int stickerUIIndex, engine::Vector2 position, bool isOverUIObject);
+    bool IsStickerSlotOverBoardUI(int stickerIndex);
+    void HandleCorrectStickerPlacement(int stickerIndex, int stickerUIIndex, engine::Vector2 position, engine::Vector3 targetPos);
+    void HandleIncorrectStickerPlacement(int stickerUIIndex);
+    void SetStickerSlotToFilled(Items::StickerPiece& placedStickerPiece, int stickerIndex, bool animate);
+    void AnimateStickerPeelEffect(Items::StickerPiece& placedStickerPiece, int stickerIndex);
+    void CheckIfPlacedStickerIsInteractable(int stickerIndex);
+    void DisableStickerSlotRenderer(int stickerIndex);
+    void HandleMovingSticker(int stickerIndex, bool withDelay) {}
+    void HandleSecretGift(int stickerIndex);
+    // When the app comes back during a drag, the drag is released where the finger last was.
+    void HandleNormalGameMechanicPause(bool pause);
+    void OnAppPause(bool paused) override;
+
+    // ---- depth and sorting bands
+    void UpdateStickersZPosition(int stickerIndex);
+    void UpdateComicStripBackgroundsZPosition(int stickerIndex);
+    void UpdateCurrentNestedBookZPosition(int stickerIndex);
+    void UpdateStickerSlotsZPosition(int stickerIndex);
+    void UpdateMainBookZPosition(int stickerIndex);
+    // Every slot and page layer back at depth 0, slots shining again unless a nested book is open.
+    void ResetStickersZPosition();
+    int GetHighSortingOrder() const;
+    void SetStickerSlotsToColored(bool value);
+
     void OnCreated() override;
     void OnStarted() override;
     void OnRemoved() override;
@@ -293,6 +366,15 @@ private:
     void SetBookThumbnail();
     // The level number and mode text the analytics report.
     std::pair<int, std::string> AnalyticsLevel() const;
+    // ---- tray, drag and placement
+    // The placement sequence at the end of the put animation.
+    void OnStickerPutComplete(int stickerIndex);
+    // The set of sticker i, or null.
+    Items::Book::StickerSet* SetOf(int stickerIndex);
+    // Initialises a tray cell for sticker i (its custom cell or the plain look).
+    void InitializeCell(UI::StickerUI& cell, int stickerIndex);
+    bool IsSlotFilled(int stickerIndex) const;
+    engine::Vector2 lastDragScreenPosition_{};
 
     engine::Routine StartLevel();
     // An item whose template is not shipped: downloaded with what it needs, built under the stage

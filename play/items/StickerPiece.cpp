@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/GameController.h"
+#include "play/PeelEffect.h"
 #include "play/items/Book.h"
 
 namespace Sticker::Items {
@@ -27,6 +28,7 @@ void StickerPiece::OnRemoved() {
     material.reset();
     defaultMaterial.reset();
 }
+
 
 bool StickerPiece::IsSpriteEnabled() const { return stickerSpriteRenderer && stickerSpriteRenderer->enabled(); }
 bool StickerPiece::IsMeshEnabled() const { return mesh && mesh->activeSelf(); }

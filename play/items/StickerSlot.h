@@ -64,6 +64,10 @@ public:
     Book* NestedBook() const { return nestedBook.Get(); }
     float GetTopYPosition();
     void ResetSnap() { IsSnapped = false; }
+    // The slot's shine holds while a placement in front of it animates.
+    void PauseShineEffect() { shinePaused_ = true; }
+    void ContinueShineEffect() { shinePaused_ = false; }
+    bool IsShinePaused() const { return shinePaused_; }
 
     void OnNestedBookOpenedListener(int openedStickerIndex);
     void OnNestedBookClosedListener(int completedStickerIndex);
@@ -102,6 +106,7 @@ private:
     engine::SpritePtr outlineSprite_, coloredSprite_;
     engine::Ref<engine::SpriteRenderer> spriteRenderer_;
     bool subscribed_ = false;
+    bool shinePaused_ = false;
 };
 
 }  // namespace Sticker::Items
