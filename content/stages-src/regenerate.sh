@@ -2,12 +2,13 @@
 # Writes all generated content: the sample levels (content/resources/Levels/<type>/level_<n>.bytes)
 # and their copies in the fuzz corpus (tests/fuzz/corpus/<type>_level_<n>.bytes) from the
 # descriptions in this folder, their pages (book templates, sprites, card and collectible
-# pictures) from content/pages-src, and the sound clips (content/resources/Audio) from soundgen.
+# pictures) from content/pages-src, the sound clips (content/resources/Audio) from soundgen, and
+# Normal 1's solve script (content/scripts/solve-normal-1.txt) from pagesolve.
 #
-#   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN]]]
+#   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN [PAGESOLVE]]]]
 #
 # With --check nothing is written; it fails when a committed file is not what its source says.
-# The tools default to the first stagetool, pagegen and soundgen found under build/.
+# The tools default to the first stagetool, pagegen, soundgen and pagesolve found under build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -30,10 +31,13 @@ find_tool() {
 tool="$(find_tool "${1:-}" stagetool)"
 pagegen="$(find_tool "${2:-}" pagegen)"
 soundgen="$(find_tool "${3:-}" soundgen)"
+pagesolve="$(find_tool "${4:-}" pagesolve)"
 "$tool" build "${check[@]}" "$here" "$root/content/resources/Levels"
 "$tool" build "${check[@]}" --flat "$here" "$root/tests/fuzz/corpus"
 "$tool" build "${check[@]}" --flat "$root/tests/fuzz/seeds" "$root/tests/fuzz/corpus"
 "$pagegen" "${check[@]}" "$root/content/pages-src" "$root/content/resources" "$root/content/downloadable"
+# After the pages: it plays the page pagegen wrote.
+"$pagesolve" "${check[@]}" "$root/content/scripts/solve-normal-1.txt"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

@@ -448,6 +448,93 @@ constexpr const char* kPlacedAnimation = "StickerPlaced";
 
 // A level whose metadata names a remote template ships its pictures but not its book: that goes to
 // the downloadable content, under the content root, for the content server to publish.
+// The three looks of one sticker as sprites under `base`; their resource paths by suffix.
+std::map<std::string, std::string> WriteStickerSprites(const StickerArt& sticker, const fs::path& resources, const std::string& base,
+                                                       Output& out) {
+    std::map<std::string, std::string> sprites;
+    for (auto [look, suffix] : {std::pair{Look::Outline, "_outline"}, {Look::Color, "_color"}, {Look::White, "_white"}}) {
+        Image img = DrawSticker(sticker, look, kStickerPpu);
+        out.files[resources / (base + suffix + ".png")] = EncodePng(img);
+        out.files[resources / (base + suffix + ".sprite.json")] = Text(SpriteSettings(sticker, img));
+        sprites[suffix] = base + suffix;
+    }
+    return sprites;
+}
+
+Json StickerSetJson(std::size_t i, std::map<std::string, std::string>& sprites, bool build) {
+    std::string slot = "Slots/Slot_" + std::to_string(i);
+    return Json{{"stickerSlot", slot},
+                {"collider", slot},
+                {"white", sprites["_white"]},
+                {"outline", sprites["_outline"]},
+                {"color", sprites["_color"]},
+                {"animatorController", kPlacedAnimation},
+                {"isBuildSticker", build},
+                {"stickersToReveal", Json::array()}};
+}
+
+Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::string& outlineSprite) {
+    Json trigger = Component("PolygonCollider2D");
+    trigger["isTrigger"] = true;
+    trigger["paths"] = Json::array({PathJson(sticker.local, {0, 0}, 1)});
+    Json slotComponent = Component("Sticker.Items.StickerSlot");
+    slotComponent["section"] = "";
+    slotComponent["arrowXOffset"] = 0;
+    slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
+    Json renderer = Component("SpriteRenderer");
+    renderer["sprite"] = outlineSprite;  // an empty slot shows the sticker's outline
+    renderer["sortingOrder"] = 3;
+    return {{"name", "Slot_" + std::to_string(i)},
+            {"position", {at.x, at.y, 0}},
+            {"components", Json::array({renderer, trigger, slotComponent})}};
+}
+
+// The book template of a page: the main book, its boundary, the background and the slots.
+Json BookTemplate(const std::string& name, Point size, const std::string& art, const Json& sets, const Json& slots, double borderWidth) {
+    Json book = Component("Sticker.Items.Book");
+    book["id"] = "";
+    book["bookData"] = {{"borderWidth", borderWidth}, {"isMainBook", true}};
+    book["content"] = {{"highSortingOrder", 2}, {"comicStrips", Json::array()}};
+    book["stickerSets"] = sets;
+    book["backgrounds"] = Json::array({"Background"});
+    Json boundary = Component("PolygonCollider2D");
+    Polygon rect{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
+    boundary["paths"] = Json::array({PathJson(rect, {0, 0}, 1)});
+    Json bgRenderer = Component("SpriteRenderer");
+    bgRenderer["sprite"] = art + "background_grey";
+    bgRenderer["sortingOrder"] = 0;
+    bgRenderer["material"] = "_Reveal";  // grey picture, coloured from the bottom up by "_Reveal"
+    Json background = Component("Sticker.Items.Background");
+    background["spriteNone"] = art + "background_grey";
+    background["spriteFullColored"] = art + "background_color";
+    Json tmpl{{"name", name},
+              {"components", Json::array({book, boundary})},
+              {"children", Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
+                                        Json{{"name", "Slots"}, {"children", slots}}})}};
+    return tmpl;
+}
+
+// A page of 300 round stickers in 20 columns and 15 rows for the level benchmark; every sticker
+// shares one set of sprites. Sticker 299 is the build sticker.
+void BuildBenchPage(const fs::path& resources, Output& out) {
+    const std::string name = "Bench_300", art = "Pages/Bench_300/";
+    constexpr int kColumns = 20, kRows = 15;
+    constexpr double kPitch = 1.2;
+    const Point size{kColumns * kPitch + 0.6, kRows * kPitch + 0.6};
+    out.ownedFolders.insert(resources / "Pages" / name);
+    out.files[resources / (art + "background_grey.png")] = EncodePng(DrawPage(size, {}, false, kCardPpu));
+    out.files[resources / (art + "background_color.png")] = EncodePng(DrawPage(size, {}, true, kCardPpu));
+    StickerArt sticker{Placed("circle", {0.9, 0.9}, 0, {0, 0}), ParseColor("#e0703a")};
+    auto sprites = WriteStickerSprites(sticker, resources, art + "sticker", out);
+    Json sets = Json::array(), slots = Json::array();
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        Point at{(i % kColumns - (kColumns - 1) / 2.0) * kPitch, ((kRows - 1) / 2.0 - i / kColumns) * kPitch};
+        sets.push_back(StickerSetJson(static_cast<std::size_t>(i), sprites, i == kColumns * kRows - 1));
+        slots.push_back(SlotJson(static_cast<std::size_t>(i), at, sticker, sprites["_outline"]));
+    }
+    out.files[resources / ("Items/" + name + ".json")] = Text(BookTemplate(name, size, art, sets, slots, 0.3));
+}
+
 void BuildPage(const fs::path& source, const fs::path& resources, const fs::path& downloadable, Output& out) {
     std::ifstream in(source);
     Json page = Json::parse(in);
@@ -500,67 +587,20 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         const auto& s = stickers[i];
         Point at = ReadPoint(s.at("at"));
         StickerArt sticker{Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), {0, 0}), ParseColor(s.at("color"))};
-        std::string base = art + "sticker_" + std::to_string(i);
-        std::map<std::string, std::string> sprites;
-        for (auto [look, suffix] : {std::pair{Look::Outline, "_outline"}, {Look::Color, "_color"}, {Look::White, "_white"}}) {
-            Image img = DrawSticker(sticker, look, kStickerPpu);
-            out.files[resources / (base + suffix + ".png")] = EncodePng(img);
-            out.files[resources / (base + suffix + ".sprite.json")] = Text(SpriteSettings(sticker, img));
-            sprites[suffix] = base + suffix;
-        }
+        auto sprites = WriteStickerSprites(sticker, resources, art + "sticker_" + std::to_string(i), out);
         bool build = s.value("build", false);
         (build ? builds : counted)++;
-        std::string slot = "Slots/Slot_" + std::to_string(i);
-        Json set{{"stickerSlot", slot},
-                 {"collider", slot},
-                 {"white", sprites["_white"]},
-                 {"outline", sprites["_outline"]},
-                 {"color", sprites["_color"]},
-                 {"animatorController", kPlacedAnimation},
-                 {"isBuildSticker", build},
-                 {"stickersToReveal", Json::array()}};
+        Json set = StickerSetJson(i, sprites, build);
         for (const auto& r : s.value("reveals", Json::array())) set["stickersToReveal"].push_back("Slots/Slot_" + std::to_string(r.get<int>()));
         sets.push_back(set);
-
-        Json trigger = Component("PolygonCollider2D");
-        trigger["isTrigger"] = true;
-        trigger["paths"] = Json::array({PathJson(sticker.local, {0, 0}, 1)});
-        Json slotComponent = Component("Sticker.Items.StickerSlot");
-        slotComponent["section"] = "";
-        slotComponent["arrowXOffset"] = 0;
-        slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
-        Json renderer = Component("SpriteRenderer");
-        renderer["sprite"] = sprites["_outline"];  // an empty slot shows the sticker's outline
-        renderer["sortingOrder"] = 3;
-        slots.push_back({{"name", "Slot_" + std::to_string(i)},
-                         {"position", {at.x, at.y, 0}},
-                         {"components", Json::array({renderer, trigger, slotComponent})}});
+        slots.push_back(SlotJson(i, at, sticker, sprites["_outline"]));
     }
     if (counted != meta.at("stickerCount").get<int>())
         throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
                                  std::to_string(meta.at("stickerCount").get<int>()));
     if (builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
 
-    Json book = Component("Sticker.Items.Book");
-    book["id"] = "";
-    book["bookData"] = {{"borderWidth", page.value("borderWidth", 0.3)}, {"isMainBook", true}};
-    book["content"] = {{"highSortingOrder", 2}, {"comicStrips", Json::array()}};
-    book["stickerSets"] = sets;
-    book["backgrounds"] = Json::array({"Background"});
-    Json boundary = Component("PolygonCollider2D");
-    Polygon rect{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2}, {-size.x / 2, size.y / 2}};
-    boundary["paths"] = Json::array({PathJson(rect, {0, 0}, 1)});
-    Json bgRenderer = Component("SpriteRenderer");
-    bgRenderer["sprite"] = art + "background_grey";
-    bgRenderer["sortingOrder"] = 0;
-    bgRenderer["material"] = "_Reveal";  // grey picture, coloured from the bottom up by "_Reveal"
-    Json background = Component("Sticker.Items.Background");
-    background["spriteNone"] = art + "background_grey";
-    background["spriteFullColored"] = art + "background_color";
-    Json tmpl{{"name", name},
-              {"components", Json::array({book, boundary})},
-              {"children", Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
-                                        Json{{"name", "Slots"}, {"children", slots}}})}};
+    Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3));
     const std::string remote = meta.value("remoteTemplateName", std::string());
     if (remote.empty()) {
         out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);
@@ -642,6 +682,7 @@ int main(int argc, char** argv) {
         BuildCollectibles(src / "collectibles.json", resources, out);
         BuildAnimations(resources, out);
         BuildBoardSprites(resources, out);
+        BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,156 @@
+// pagesolve: loads Normal 1 headless, as the game frames it, and writes the input script that
+// solves it: for each sticker in the order the tray offers it, a drag from its tray cell to its
+// slot, let go the drag's lift below the slot so that the piece lands on it. Frame pixels.
+//
+//   pagesolve [--check] [--start SECONDS] SCRIPT
+//
+// With --check nothing is written; it fails when SCRIPT differs from what it would write.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/LevelMode.h"
+#include "app/Tuning.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/corvel/CorvelTypes.h"
+#include "foundation/kvt/Chapter.h"
+#include "foundation/kvt/Level.h"
+#include "foundation/vemo/SecurePrefs.h"
+#include "play/GameController.h"
+#include "play/items/StickerSlot.h"
+#include "play/ui/StickerUI.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+constexpr double kDragSeconds = 0.5;
+// Room for the put (0.75 s) and the next batch's pop before the next drag.
+constexpr double kPitchSeconds = 1.5;
+
+struct Frame {
+    long x, y;
+};
+
+Frame ToFrame(engine::Vector2 screen) {
+    engine::Vector2 f = engine::Screen::ToFrame(screen);
+    return {std::lround(f.x), std::lround(f.y)};
+}
+
+std::string Solve(double start) {
+    engine::SimClock clock;
+    char dir[] = "/tmp/pagesolve-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
+    std::string script;
+    {
+        engine::EngineOptions options;
+        options.clock = &clock;
+        options.dataDir = dir;
+        options.headless = true;
+        engine::Engine run(options);
+        engine::RegisterUiTypes();
+        engine::RegisterAudioTypes();
+        Corvel::RegisterTypes();
+        Sticker::GameController::RegisterTypes();
+        Sticker::GameController::SetSortingLayers();
+        engine::UiSystem::Install(std::nullopt);
+        Vemo::SecurePrefs::Init();
+        Sticker::LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
+        Kvt::Level::SetSelectedType(Sticker::LevelMode::Normal.id);
+        Kvt::Level::Select(Sticker::LevelMode::Normal.id, 1);
+        if (!engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Single)) throw std::runtime_error("no Game scene");
+        Sticker::GameController* gc = Sticker::GameController::Instance();
+        if (!gc) throw std::runtime_error("the Game scene has no level controller");
+        for (int i = 0; i < 600 && !Sticker::Tuning::GetInstance().InitGameOver; ++i) run.Step(kStep);
+        if (!gc->HasSimulationStarted) throw std::runtime_error("Normal 1 does not start");
+        run.Step(kStep);
+        engine::Canvas::ForceUpdateCanvases();
+        // Play's start fills the tray; a scene without the frame loop gets it filled here.
+        bool offered = false;
+        for (auto& cell : gc->stickerUIList) offered = offered || (cell && cell->ShownInBoardUI());
+        if (!offered) gc->SpawnStickersUI(gc->stickerUIList);
+
+        std::ostringstream out;
+        out << "# Solves Normal 1: each sticker dragged from its tray cell onto its slot. Written by pagesolve.\n";
+        engine::Camera* cam = engine::Camera::main();
+        double at = start;
+        for (int guard = 0; gc->PlacedStickersCount < gc->MaxPlacedStickersCount && guard < 1000; ++guard) {
+            int k = -1;
+            for (std::size_t c = 0; c < gc->stickerUIList.size() && k < 0; ++c)
+                if (auto* cell = gc->stickerUIList[c].Get(); cell && !cell->IsFilled && cell->ShownInBoardUI()) k = static_cast<int>(c);
+            if (k < 0) throw std::runtime_error("the tray offers nothing with stickers left");
+            Sticker::UI::StickerUI& cell = *gc->stickerUIList[static_cast<std::size_t>(k)];
+            const int i = cell.StickerIndex;
+            auto* canvas = cell.gameObject().GetComponentInParent<engine::Canvas>();
+            const engine::Vector2 from = canvas->WorldToScreen(cell.transform().position());
+            gc->OnStickerClicked(i, k, from, false);
+            Sticker::Items::StickerSlot* slot = gc->stickerSlotsList[static_cast<std::size_t>(i)].Get();
+            const engine::Vector2 to = cam->WorldToScreenPoint(slot->transform().position() + gc->offsetPos).xy();
+            const Frame a = ToFrame(from), b = ToFrame(to);
+            char line[128];
+            std::snprintf(line, sizeof line, "%.2f drag %ld %ld %ld %ld %.2f  # sticker %d\n", at, a.x, a.y, b.x, b.y, kDragSeconds, i);
+            out << line;
+            // The same drag here, so the tray moves on as it will in the run.
+            gc->OnStickerDragged(i, to, false);
+            run.Step(kStep);
+            gc->OnStickerReleased(i, k, to, false);
+            if (!slot->IsFilled()) throw std::runtime_error("sticker " + std::to_string(i) + " does not land on its slot");
+            for (int f = 0; f < 60; ++f) run.Step(kStep);
+            at += kPitchSeconds;
+        }
+        script = out.str();
+        engine::SceneManager::UnloadScene("Game");
+        run.Step(kStep);
+    }
+    std::filesystem::remove_all(dir);
+    return script;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    double start = 8;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--check") check = true;
+        else if (a == "--start" && i + 1 < argc) start = std::atof(argv[++i]);
+        else path = a;
+    }
+    if (path.empty()) {
+        std::cerr << "usage: pagesolve [--check] [--start SECONDS] SCRIPT\n";
+        return 2;
+    }
+    engine::Log::SetStderr(false);
+    std::string script;
+    try {
+        script = Solve(start);
+    } catch (const std::exception& e) {
+        std::cerr << "pagesolve: " << e.what() << "\n";
+        return 1;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream old;
+    old << in.rdbuf();
+    if (check) {
+        if (old.str() == script) return 0;
+        std::cerr << "pagesolve: " << path << " differs from Normal 1; run content/stages-src/regenerate.sh\n";
+        return 1;
+    }
+    std::ofstream(path, std::ios::binary) << script;
+    return 0;
+}
