@@ -145,7 +145,6 @@ engine::Routine GameController::StartLevel() {
         LeaveUnbuildable("no main page was built");
         co_return;
     }
-    BindStickerUI();
     if (CurrentLevelMode == &LevelMode::Daily) {
         isAllowedToSave = false;
         SetupReverseGameMechanic();
@@ -153,6 +152,7 @@ engine::Routine GameController::StartLevel() {
     } else {
         SetupNormalGameMechanic();
     }
+    SetupStickerUI();
     TrackLevelStart();
     BindLevelEnd();
 

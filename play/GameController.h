@@ -301,8 +301,9 @@ public:
     std::vector<engine::Ref<Items::Background>> comicStripBackgrounds;
 
 
-    // The tray's cells bound to the drag handlers.
-    void BindStickerUI();
+    // The tray's cells bound to the drag handlers; in the place mechanic the sticker sets'
+    // triggers go off until a drag of their sticker.
+    void SetupStickerUI();
     void SpawnStickersUI(const std::vector<engine::Ref<UI::StickerUI>>& list);
     void SpawnStickersUIImmediate(bool isFirstSpawn);
     void HandleSpawnStickersUI();

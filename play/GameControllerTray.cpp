@@ -37,7 +37,10 @@ bool GameController::IsSlotFilled(int i) const {
     return !slot || slot->IsFilled();
 }
 
-void GameController::BindStickerUI() {
+void GameController::SetupStickerUI() {
+    if (CurrentGameMechanicMode == GameMechanicMode::Normal && book)
+        for (auto& set : book->stickerSets)
+            if (set.collider) set.collider->SetEnabled(false);
     for (auto& cell : stickerUIList) {
         if (!cell) continue;
         cell->OnClicked.RemoveAll(this);

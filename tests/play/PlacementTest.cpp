@@ -59,7 +59,11 @@ TEST_F(Drops, TheDropTestBySnapModeSnapTrayAndNestedBook) {
         }
         const int k = CellOf(gc, c.sticker);
         const Vector3 slotAt = Slot(c.sticker)->transform().position();
+        // A sticker's trigger is on only while it is dragged in the collision mode.
+        engine::Collider2D& trigger = *gc.Book()->stickerSets[c.sticker].collider;
+        EXPECT_FALSE(trigger.enabled());
         gc.OnStickerClicked(c.sticker, k, ScreenOf({0, -7, 0}), false);
+        EXPECT_EQ(trigger.enabled(), c.mode == SnapMode::Collision);
         const engine::Vector2 finger = ScreenOf(slotAt + c.offset + gc.offsetPos);
         gc.OnStickerDragged(c.sticker, finger, false);
         app.Frames(1);
@@ -78,7 +82,7 @@ TEST_F(Drops, TheDropTestBySnapModeSnapTrayAndNestedBook) {
         EXPECT_EQ(gc.currentDraggedStickerPiece.Get(), nullptr);
         // No stale snap survives a refused drop.
         if (!c.placed) EXPECT_FALSE(Slot(c.sticker)->IsSnapped);
-        if (c.mode == SnapMode::Collision) EXPECT_FALSE(gc.Book()->stickerSets[c.sticker].collider->enabled());
+        EXPECT_FALSE(trigger.enabled());
         // A refused sticker is offered again.
         EXPECT_EQ(gc.stickerUIList[k]->IsFilled, c.placed);
 

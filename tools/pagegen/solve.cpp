@@ -15,22 +15,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/LevelMode.h"
-#include "app/Tuning.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
-#include "foundation/corvel/CorvelTypes.h"
-#include "foundation/kvt/Chapter.h"
-#include "foundation/kvt/Level.h"
-#include "foundation/vemo/SecurePrefs.h"
 #include "play/GameController.h"
+#include "play/HeadlessLevel.h"
 #include "play/items/StickerSlot.h"
 #include "play/ui/StickerUI.h"
 
@@ -61,23 +54,8 @@ std::string Solve(double start) {
         options.dataDir = dir;
         options.headless = true;
         engine::Engine run(options);
-        engine::RegisterUiTypes();
-        engine::RegisterAudioTypes();
-        Corvel::RegisterTypes();
-        Sticker::GameController::RegisterTypes();
-        Sticker::GameController::SetSortingLayers();
-        engine::UiSystem::Install(std::nullopt);
-        Vemo::SecurePrefs::Init();
-        Sticker::LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
-        Kvt::Level::SetSelectedType(Sticker::LevelMode::Normal.id);
-        Kvt::Level::Select(Sticker::LevelMode::Normal.id, 1);
-        if (!engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Single)) throw std::runtime_error("no Game scene");
-        Sticker::GameController* gc = Sticker::GameController::Instance();
-        if (!gc) throw std::runtime_error("the Game scene has no level controller");
-        for (int i = 0; i < 600 && !Sticker::Tuning::GetInstance().InitGameOver; ++i) run.Step(kStep);
-        if (!gc->HasSimulationStarted) throw std::runtime_error("Normal 1 does not start");
-        run.Step(kStep);
-        engine::Canvas::ForceUpdateCanvases();
+        Sticker::GameController* gc = Sticker::StartHeadlessNormalLevel(1, kStep);
+        if (!gc) throw std::runtime_error("Normal 1 does not start");
         // Play's start fills the tray; a scene without the frame loop gets it filled here.
         bool offered = false;
         for (auto& cell : gc->stickerUIList) offered = offered || (cell && cell->ShownInBoardUI());

@@ -1,0 +1,42 @@
+#include "play/HeadlessLevel.h"
+
+#include <optional>
+
+#include "app/LevelMode.h"
+#include "app/Tuning.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/corvel/CorvelTypes.h"
+#include "foundation/kvt/Chapter.h"
+#include "foundation/kvt/Level.h"
+#include "foundation/vemo/SecurePrefs.h"
+#include "play/GameController.h"
+
+namespace Sticker {
+
+GameController* StartHeadlessNormalLevel(std::int64_t level, float step) {
+    engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    Corvel::RegisterTypes();
+    GameController::RegisterTypes();
+    GameController::SetSortingLayers();
+    engine::UiSystem::Install(std::nullopt);
+    Vemo::SecurePrefs::Init();
+    LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
+    Kvt::Level::SetSelectedType(LevelMode::Normal.id);
+    Kvt::Level::Select(LevelMode::Normal.id, level);
+    if (!engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Single)) return nullptr;
+    GameController* gc = GameController::Instance();
+    engine::Engine& run = engine::Engine::Current();
+    for (int i = 0; i < 600 && gc && !gc->HasSimulationStarted; ++i) run.Step(step);
+    if (!gc || !gc->HasSimulationStarted) return nullptr;
+    run.Step(step);
+    // Nothing draws here: lay the canvases out as a drawn frame would.
+    engine::Canvas::ForceUpdateCanvases();
+    return gc;
+}
+
+}  // namespace Sticker
