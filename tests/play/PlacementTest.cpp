@@ -70,7 +70,9 @@ TEST_F(Drops, TheDropTestBySnapModeSnapTrayAndNestedBook) {
         const Vector3 p = gc.currentDraggedStickerPiece->transform().position();
         const float dx = p.x - slotAt.x, dy = p.y - slotAt.y;
         gc.minimumSnapDistance = std::sqrt(dx * dx + dy * dy) + c.distanceMargin;
-        if (c.mode == SnapMode::Collision) EXPECT_EQ(Slot(c.sticker)->IsSnapped, c.offset.x == 0);
+        if (c.mode == SnapMode::Collision) {
+            EXPECT_EQ(Slot(c.sticker)->IsSnapped, c.offset.x == 0);
+        }
         gc.OnStickerReleased(c.sticker, k, finger, false);
         app.Frames(1);
 
@@ -81,7 +83,9 @@ TEST_F(Drops, TheDropTestBySnapModeSnapTrayAndNestedBook) {
         EXPECT_FALSE(gc.isStickerStillDragged);
         EXPECT_EQ(gc.currentDraggedStickerPiece.Get(), nullptr);
         // No stale snap survives a refused drop.
-        if (!c.placed) EXPECT_FALSE(Slot(c.sticker)->IsSnapped);
+        if (!c.placed) {
+            EXPECT_FALSE(Slot(c.sticker)->IsSnapped);
+        }
         EXPECT_FALSE(trigger.enabled());
         // A refused sticker is offered again.
         EXPECT_EQ(gc.stickerUIList[k]->IsFilled, c.placed);
