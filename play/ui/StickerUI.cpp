@@ -66,6 +66,8 @@ void StickerUI::OnReleaseEventTrigger(engine::Vector2 position) {
 void StickerUI::Initialize(engine::SpritePtr outline, engine::SpritePtr colored, int stickerIndex) {
     outlineSprite = std::move(outline);
     coloredSprite = std::move(colored);
+    // A pop still running from the cell's last sticker would scale the new one to the old size.
+    if (iconSticker) engine::DOKill(iconSticker->transform());
     if (iconSticker) iconSticker->sprite = outlineSprite;
     SetStickerSize();
     StickerIndex = stickerIndex;
