@@ -63,7 +63,8 @@ TEST_F(HudRun, CanvasesTakeTheLevelsOrdersAndTheNestedBookLayer) {
     EXPECT_EQ(hud.canvas->renderMode, engine::RenderMode::ScreenSpaceCamera);
     EXPECT_EQ(hud.canvas->worldCamera.Get(), engine::Camera::main());
     EXPECT_EQ(hud.canvasInGameButton->sortingOrder, 9999);
-    auto* board = engine::GameObject::Find("BoardUI")->GetComponent<engine::Canvas>();
+    ASSERT_NE(hud.boardUI.Get(), nullptr);
+    auto* board = hud.boardUI->gameObject().GetComponent<engine::Canvas>();
     EXPECT_EQ(board->sortingOrder, 10001);
     hud.ShowHealthPointUI();
     EXPECT_TRUE(hud.healthPointUI->gameObject().activeSelf());
@@ -91,7 +92,8 @@ TEST_F(HudRun, BarHeightsAreWorldHeightsThatFollowTheZoom) {
     camera->orthographicSize = 18;
     EXPECT_NEAR(hud.GetRectTopButtonsOffset(), 2 * top, 1e-3);
     EXPECT_NEAR(hud.GetRectBottomButtonsOffset(), 2 * bottom, 1e-3);
-    EXPECT_EQ(hud.GetBoardOffset(), 0);  // no board bar in this scene
+    // The board bar is 420 rows tall.
+    EXPECT_NEAR(hud.GetBoardOffset(), 2 * bottom * 420.0f / 240.0f, 1e-3);
 }
 
 TEST_F(HudRun, CounterIconsAndNumbers) {
