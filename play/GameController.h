@@ -46,8 +46,6 @@ struct LevelHooks {
     std::function<void(const LevelMetadata*)> setInitialCamera;
     std::function<void(engine::Vector3 camPosition, float orthoSize)> loadCameraSettings;
     std::function<void(engine::Collider2D*)> setCameraBoundary;
-    // The idle timers start again (a correct placement).
-    std::function<void()> resetIdle;
 };
 
 // What the end of a level asks of the controllers of other steps (board camera, picture reveal,
@@ -294,10 +292,8 @@ public:
     engine::Vector3 offsetPos{};
     float stickerHeightScaler = 0;
     float offsetHeightPercentage = 0;
-    bool preventNestedBookOpened = false;
     bool firstPlacedStickerInteractable = false;
     bool HasNestedTutorial = false;
-    bool IsTutorialNestedRunning = false;
     std::vector<engine::Ref<Items::Background>> comicStripBackgrounds;
 
 

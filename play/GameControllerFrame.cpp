@@ -39,8 +39,11 @@ void GameController::StartSimulation() {
 void GameController::SetupSimulation() {
     if (currentSpawnMode == SpawnMode::Immediate) {
         if (frameHooks.spawnStickersUIImmediate) frameHooks.spawnStickersUIImmediate(true);
+        else SpawnStickersUIImmediate(true);
     } else if (frameHooks.spawnStickersUI) {
         frameHooks.spawnStickersUI();
+    } else {
+        SpawnStickersUI(stickerUIList);
     }
 }
 

@@ -208,7 +208,7 @@ void GameController::HandleCorrectStickerPlacement(int stickerIndex, int sticker
         if (UI::StickerUI* cell = stickerUIList[static_cast<std::size_t>(stickerUIIndex)].Get()) cell->SetIsFilled();
     SetStickerSlotToFilled(*piece, stickerIndex, true);
     onStickerUIPlaced.Invoke();
-    if (hooks.resetIdle) hooks.resetIdle();
+    ResetIdle();
     if (AppController* app = AppController::Instance()) app->ResumeAudioAd();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/vemo/AudioManager.h"
+#include "play/CameraController.h"
 #include "play/items/StickerPiece.h"
 #include "play/ui/StickerUI.h"
 
@@ -67,6 +68,10 @@ protected:
         Select(Sticker::LevelMode::Normal, 1);
         Sticker::GameController& gc = LoadGame();
         app.Frames(2);
+        // The start framing the geometry below counts with, held still.
+        if (auto* camera = Sticker::CameraController::Instance()) camera->SetEnabled(false);
+        engine::Camera::main()->orthographicSize = 9;
+        engine::Camera::main()->transform().SetPosition({0, 0, -20});
         // No renderer here: lay the canvases out as a drawn frame would.
         engine::Canvas::ForceUpdateCanvases();
         gc.currentSpawnMode = mode;
