@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "app/LevelScreens.h"
 #include "app/DownloadController.h"
 #include "app/Events.h"
 #include "app/LevelMode.h"
@@ -153,6 +154,11 @@ engine::Routine GameController::StartLevel() {
         SetupNormalGameMechanic();
     }
     SetupStickerUI();
+    if (InGameUIController* hud = InGameUIController::Instance()) {
+        hud->SetIconTextBoard(static_cast<int>(CurrentGameMechanicMode));
+        hud->SetCurrentPlacedSticker(PlacedStickersCount);
+        hud->SetTargetPlacedSticker(MaxPlacedStickersCount);
+    }
     TrackLevelStart();
     BindLevelEnd();
 

@@ -17,13 +17,14 @@
 
 namespace Sticker {
 
-GameController* StartHeadlessNormalLevel(std::int64_t level, float step) {
+GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool draw) {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     Corvel::RegisterTypes();
     GameController::RegisterTypes();
     GameController::SetSortingLayers();
-    engine::UiSystem::Install(std::nullopt);
+    if (!draw || !engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, true}))
+        engine::UiSystem::Install(std::nullopt);
     Vemo::SecurePrefs::Init();
     LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
     Kvt::Level::SetSelectedType(LevelMode::Normal.id);
@@ -33,7 +34,8 @@ GameController* StartHeadlessNormalLevel(std::int64_t level, float step) {
     engine::Engine& run = engine::Engine::Current();
     for (int i = 0; i < 600 && gc && !gc->HasSimulationStarted; ++i) run.Step(step);
     if (!gc || !gc->HasSimulationStarted) return nullptr;
-    run.Step(step);
+    // The board camera frames the page once the display's bars are known, a moment after start.
+    for (int i = 0; i < 120; ++i) run.Step(step);
     // Nothing draws here: lay the canvases out as a drawn frame would.
     engine::Canvas::ForceUpdateCanvases();
     return gc;

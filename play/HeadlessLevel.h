@@ -1,7 +1,8 @@
 #pragma once
 // A level without the app around it, for tools and benchmarks: the types, sorting layers, UI
-// system (no display), secure store and Normal chapter that the "Game" scene needs, then Normal
-// level n loaded and stepped until play has started.
+// system, secure store and Normal chapter that the "Game" scene needs, then Normal level n loaded
+// and stepped until play has started and the board camera has framed the page. With `draw` the UI
+// system draws headless into the game's 1242 x 2208 frame, so the layout is the game's own.
 #include <cstdint>
 
 namespace Sticker {
@@ -9,6 +10,6 @@ namespace Sticker {
 class GameController;
 
 // Null when the scene does not load or play does not start within ten seconds.
-GameController* StartHeadlessNormalLevel(std::int64_t level, float step);
+GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool draw = false);
 
 }  // namespace Sticker

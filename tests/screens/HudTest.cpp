@@ -101,6 +101,12 @@ TEST_F(HudRun, CounterIconsAndNumbers) {
     Play(LevelMode::Normal, 1);
     InGameUIController& hud = Hud();
     ASSERT_NE(hud.textCurrentPlaced, nullptr);
+    // The level's start shows its mechanic's icon, nothing placed and its target.
+    ASSERT_NE(Sticker::GameController::Instance(), nullptr);
+    EXPECT_EQ(hud.textCurrentPlaced->text, "0");
+    EXPECT_EQ(hud.textTargetPlaced->text, std::to_string(Sticker::GameController::Instance()->MaxPlacedStickersCount));
+    EXPECT_TRUE(hud.iconTextPlaced->activeSelf());
+    EXPECT_FALSE(hud.iconTextFound->activeSelf());
     hud.SetCurrentPlacedSticker(4);
     hud.SetTargetPlacedSticker(12);
     EXPECT_EQ(hud.textCurrentPlaced->text, "4");

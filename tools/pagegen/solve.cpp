@@ -25,6 +25,7 @@
 #include "play/GameController.h"
 #include "play/HeadlessLevel.h"
 #include "play/items/StickerSlot.h"
+#include "screens/InGameUIController.h"
 #include "play/ui/StickerUI.h"
 
 namespace {
@@ -54,8 +55,12 @@ std::string Solve(double start) {
         options.dataDir = dir;
         options.headless = true;
         engine::Engine run(options);
-        Sticker::GameController* gc = Sticker::StartHeadlessNormalLevel(1, kStep);
+        // The level's display decides how much of the screen the board gets.
+        Sticker::UI::InGameUIController::RegisterTypes();
+        Sticker::GameController* gc = Sticker::StartHeadlessNormalLevel(1, kStep, true);
         if (!gc) throw std::runtime_error("Normal 1 does not start");
+        // The app refills the tray one cell at a time; without the boot scene say so here.
+        gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
         // Play's start fills the tray; a scene without the frame loop gets it filled here.
         bool offered = false;
         for (auto& cell : gc->stickerUIList) offered = offered || (cell && cell->ShownInBoardUI());
