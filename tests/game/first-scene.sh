@@ -24,9 +24,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/devserver.sh"
 near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
 
-# The board of the 1242 x 2208 frame once the loading page has turned out: the page's white
-# border and the middle of Normal level 1's grey page (not the stickers, whose places the tray
-# decides).
+# The board of the 1242 x 2208 frame once the loading page has turned out: the camera's
+# background beside the page, the page's white border and the sky of Normal level 1's grey page.
 board_page() {
   local label=$1 png=$2 x y r g b name R G B
   while read -r x y r g b name; do
@@ -34,8 +33,9 @@ board_page() {
     near "$R" "$r" && near "$G" "$g" && near "$B" "$b" ||
       fail "$label: the screenshot is not the board ($name at $x,$y is $R $G $B, not $r $g $b)"
   done <<'SPOTS'
-15 1100 255 255 255 border
-620 1000 224 224 224 page
+40 1100 48 76 120 background
+100 1100 255 255 255 border
+620 400 224 224 224 page
 SPOTS
 }
 

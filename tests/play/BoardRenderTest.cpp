@@ -56,14 +56,16 @@ protected:
         app.Frames(1);
         return engine::RenderSystem::Current()->CaptureFrame();
     }
-    // The scene's framing as these tests measure it: the board camera stopped at size 9 over the
-    // page's centre, so the page fits the small frame whatever the level's framing would be.
+    // The board as these tests measure it: the board camera stopped at size 9 over the page's
+    // centre, so the page fits the small frame whatever the level's framing would be, and the
+    // level's display (bars, tray) hidden.
     void HoldCamera() {
         auto* cam = engine::Camera::main();
         ASSERT_NE(cam, nullptr);
         if (auto* controller = Sticker::CameraController::Instance()) controller->SetEnabled(false);
         cam->transform().SetPosition({0, 0, -20});
         cam->orthographicSize = 9;
+        for (auto* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) canvas->gameObject().SetActive(false);
     }
 };
 
