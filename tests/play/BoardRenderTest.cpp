@@ -275,7 +275,6 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
     EXPECT_EQ(piece->MeshRenderer()->sharedMaterial(), piece->Material()) << "the piece's material is the mesh's own";
     piece->SetSortingOrder(7);
     EXPECT_EQ(piece->MeshRenderer()->sortingOrderValue(), 7);
-    for (auto* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) canvas->gameObject().SetActive(false);
     piece->transform().SetPosition({0, -7.3f, 0});
     const engine::Rect around{-1.5f, -8.8f, 3, 3};  // below the page, the piece and nothing else
     const Color32 ink{70, 64, 60, 255};
