@@ -62,6 +62,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<CameraTriggerUI>(CameraTriggerUI::kTypeName);
     engine::TypeRegistry::Register<PeelEffect>(PeelEffect::kTypeName);
     engine::TypeRegistry::Register<UI::StickerUI>(UI::StickerUI::kTypeName);
+    engine::TypeRegistry::Register<UI::CustomStickerUI>(UI::CustomStickerUI::kTypeName);
     engine::TypeRegistry::Register<UI::UIFlash>(UI::UIFlash::kTypeName);
     engine::TypeRegistry::Register<ImageShineEffect>(ImageShineEffect::kTypeName);
     engine::TypeRegistry::Register<UI::UITouchBlocker>(UI::UITouchBlocker::kTypeName);
@@ -489,7 +490,7 @@ void GameController::SetupStickers() {
     for (std::size_t idx = 0; idx < book->stickerSets.size(); ++idx) {
         const int i = static_cast<int>(idx);
         auto& set = book->stickerSets[idx];
-        if (set.customStickerUI) set.customStickerUI->SetActive(false);
+        HideCustomCell(set);
         StickerSlot* slot = set.stickerSlot.Get();
         stickerSlotsList.emplace_back(slot);
         if (set.isBuildSticker) ++buildStickersCount;
@@ -563,7 +564,7 @@ void GameController::SetupReverseStickers() {
     for (std::size_t idx = 0; idx < book->stickerSets.size(); ++idx) {
         const int i = static_cast<int>(idx);
         auto& set = book->stickerSets[idx];
-        if (set.customStickerUI) set.customStickerUI->SetActive(false);
+        HideCustomCell(set);
         StickerSlot* slot = set.stickerSlot.Get();
         stickerSlotsList.emplace_back(slot);
         if (!slot) {

@@ -370,6 +370,8 @@ private:
     Items::Book::StickerSet* SetOf(int stickerIndex);
     // Initialises a tray cell for sticker i (its custom cell or the plain look).
     void InitializeCell(UI::StickerUI& cell, int stickerIndex);
+    // A sticker's own tray cell is never shown on the page: the tray takes its look.
+    static void HideCustomCell(Items::Book::StickerSet& set);
     bool IsSlotFilled(int stickerIndex) const;
     engine::Vector2 lastDragScreenPosition_{};
 

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "play/GameController.h"
 #include "play/items/Book.h"
@@ -53,9 +54,18 @@ void GameController::SetupStickerUI() {
 }
 
 void GameController::InitializeCell(StickerUI& cell, int i) {
-    // Custom cells hang on their own sticker sets; until they are built every cell takes the plain look.
     StickerSlot* slot = stickerSlotsList[static_cast<std::size_t>(i)].Get();
-    cell.Initialize(slot ? slot->OutlineSprite() : nullptr, slot ? slot->ColoredSprite() : nullptr, i);
+    const Items::Book::StickerSet* set = SetOf(i);
+    if (set && set->customStickerUI)
+        cell.InitializeWithCustomStickerUI(*set->customStickerUI, slot ? slot->ColoredSprite() : nullptr, i);
+    else
+        cell.Initialize(slot ? slot->OutlineSprite() : nullptr, slot ? slot->ColoredSprite() : nullptr, i);
+}
+
+void GameController::HideCustomCell(Items::Book::StickerSet& set) {
+    if (!set.customStickerUI) return;
+    if (auto* canvas = set.customStickerUI->gameObject().GetComponent<engine::Canvas>()) canvas->SetEnabled(false);
+    set.customStickerUI->gameObject().SetActive(false);
 }
 
 // ---- batches

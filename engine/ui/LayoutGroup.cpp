@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ void Walk(RectTransform& rt, int axis) {
                                                               : LayoutUtility::GetPreferredSize(rt, axis);
         rt.SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, s);
     }
+    for (AspectRatioFitter* f : go.GetComponents<AspectRatioFitter>()) f->Apply();
     for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
         if (g->enabled()) g->Arrange(axis);
     for (auto& child : go.children())

@@ -9,6 +9,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,6 +56,7 @@ void RegisterUiTypes() {
     add(static_cast<GridLayoutGroup*>(nullptr));
     add(static_cast<LayoutElement*>(nullptr));
     add(static_cast<ContentSizeFitter*>(nullptr));
+    add(static_cast<AspectRatioFitter*>(nullptr));
     add(static_cast<InputField*>(nullptr));
     add(static_cast<Animator*>(nullptr));
     add(static_cast<OutlineHighlight*>(nullptr));

@@ -15,6 +15,7 @@
 #include "play/items/Background.h"
 #include "play/items/NestedBookCloseButton.h"
 #include "play/items/StickerSlot.h"
+#include "play/ui/CustomStickerUI.h"
 
 namespace Sticker::Items {
 
@@ -40,8 +41,8 @@ public:
         engine::Ref<StickerSlot> stickerSlot;
         engine::Ref<engine::PolygonCollider2D> collider;
         engine::SpritePtr white, outline, color;
-        // The sticker's own tray cell and animation (they come with the tray and the animator).
-        engine::Ref<engine::GameObject> customStickerUI;
+        // The sticker's own tray cell (hidden on the page; the tray copies its look) and animation.
+        engine::Ref<UI::CustomStickerUI> customStickerUI;
         std::string animatorController;
         engine::Ref<engine::GameObject> customRig;
         std::vector<engine::Ref<StickerSlot>> stickersToReveal;

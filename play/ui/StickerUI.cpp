@@ -1,8 +1,10 @@
 #include "play/ui/StickerUI.h"
 
 #include "app/AppController.h"
+#include "app/LevelMode.h"
 #include "app/LevelScreens.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/tween/TweenMakers.h"
@@ -68,6 +70,7 @@ void StickerUI::Initialize(engine::SpritePtr outline, engine::SpritePtr colored,
     coloredSprite = std::move(colored);
     // A pop still running from the cell's last sticker would scale the new one to the old size.
     if (iconSticker) engine::DOKill(iconSticker->transform());
+    ReturnBadge();
     if (iconSticker) iconSticker->sprite = outlineSprite;
     SetStickerSize();
     StickerIndex = stickerIndex;
@@ -78,38 +81,76 @@ void StickerUI::Initialize(engine::SpritePtr outline, engine::SpritePtr colored,
     if (IsPeel() && app && app->GetSpawnMode() == SpawnMode::Normal) SetIconActive(false);
 }
 
-void StickerUI::PopIcon(float from, float duration, float overshoot) {
+void StickerUI::PopIcon(float from, float duration, float overshoot, std::function<void()> onComplete) {
     if (!iconSticker) return;
     engine::Transform& icon = iconSticker->transform();
     engine::Vector3 rest = icon.localScale();
     icon.SetLocalScale(rest * from);
-    engine::DOScale(icon, rest, duration).SetEase(engine::Ease::OutBack, overshoot);
+    auto tween = engine::DOScale(icon, rest, duration);
+    tween.SetEase(engine::Ease::OutBack, overshoot);
+    if (onComplete) tween.OnComplete(std::move(onComplete));
 }
 
 void StickerUI::SetStickerSize() {
     if (!iconSticker) return;
-    engine::Image& icon = *iconSticker;
-    auto& rt = icon.rectTransform();
-    icon.preserveAspect = false;
-    icon.transform().SetLocalScale({defaultScaledSize.x, defaultScaledSize.y, 0});
-    icon.SetNativeSize();
-    const engine::Vector2 native = rt.sizeDelta();
-    if (native.x > stickerUIRect.width || native.y > stickerUIRect.height) {
-        // Too big for the cell: fitted into it, aspect kept.
-        icon.preserveAspect = true;
-        rt.SetAnchors({0, 0}, {1, 1});
-        rt.SetSizeDelta({0, 0});
-        rt.SetAnchoredPosition({0, 0});
-    } else {
-        rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt.SetAnchoredPosition({0, 0});
-        icon.transform().SetLocalScale(scaledSize);
+    iconSticker->transform().SetLocalScale({defaultScaledSize.x, defaultScaledSize.y, 0});
+    // Too big for the cell: fitted into it at the default scale, aspect kept; else centred, smaller.
+    SizeIconToArea(*iconSticker, {stickerUIRect.width, stickerUIRect.height}, scaledSize);
+    finalStickerSize = iconSticker->transform().localScale();
+}
+
+void StickerUI::InitializeWithCustomStickerUI(CustomStickerUI& custom, engine::SpritePtr colored, int stickerIndex) {
+    engine::Log::Info("StickerUI----InitializeWithCustomStickerUI------------");
+    outlineSprite = custom.GetIconSticker() ? custom.GetIconSticker()->sprite : nullptr;
+    coloredSprite = std::move(colored);
+    if (iconSticker) {
+        // A pop cut short leaves the badge under the icon; it is placed from the cell.
+        engine::DOKill(iconSticker->transform());
+        ReturnBadge();
+        iconSticker->sprite = outlineSprite;
+        iconSticker->transform().SetLocalScale({defaultScaledSize.x, defaultScaledSize.y, 0});
+        FitIconKeepingAspect(*iconSticker);
+        iconSticker->transform().SetLocalScale({1, 1, 1});
     }
-    finalStickerSize = icon.transform().localScale();
+    isIconNumberActive = false;
+    if (!IsHardOrDaily() && iconNumber) {
+        if (engine::Image* badge = custom.GetIconNumber()) {
+            iconNumber->transform().SetLocalPosition(badge->transform().localPosition());
+            iconNumber->rectTransform().SetSizeDelta(badge->rectTransform().sizeDelta());
+        }
+        if (engine::Text* number = custom.GetTextNumber(); number && textNumber) {
+            textNumber->text = number->text;
+            textNumber->fontSize = number->fontSize;
+        }
+        isIconNumberActive = true;
+        // Under the icon while it pops, so the badge grows with it.
+        if (iconSticker) iconNumber->transform().SetParent(&iconSticker->transform(), true);
+    }
+    custom.gameObject().SetActive(false);
+    StickerIndex = stickerIndex;
+    IsFilled = false;
+    finalStickerSize = iconSticker ? iconSticker->transform().localScale() : engine::Vector3{1, 1, 1};
+    engine::Ref<StickerUI> self(this);
+    PopIcon(0.9f, 0.2f, 5, [self] {
+        if (StickerUI* cell = self.Get()) cell->ReturnBadge();
+    });
+    AppController* app = AppController::Instance();
+    if (IsPeel() && app && app->GetSpawnMode() == SpawnMode::Normal) SetIconActive(false);
+}
+
+void StickerUI::ReturnBadge() {
+    if (iconNumber && iconNumber->transform().parent() != &transform())
+        iconNumber->transform().SetParent(&transform(), true);
+}
+
+bool StickerUI::IsHardOrDaily() const {
+    GameController* gc = GameController::Instance();
+    return gc && (gc->CurrentLevelMode == &LevelMode::Hard || gc->CurrentLevelMode == &LevelMode::Daily);
 }
 
 void StickerUI::CompleteSpawnScaleAnimation() {
     if (iconSticker) engine::DOKill(iconSticker->transform(), true);
+    if (!IsHardOrDaily()) ReturnBadge();
 }
 
 void StickerUI::ResetUI() {

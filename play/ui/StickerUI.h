@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "play/ui/CustomStickerUI.h"
 
 namespace Sticker::UI {
 
@@ -49,6 +50,9 @@ public:
     void OnReleaseEventTrigger(engine::Vector2 position);
 
     void Initialize(engine::SpritePtr outline, engine::SpritePtr colored, int stickerIndex);
+    // A sticker the page gives its own cell: its picture fitted, its number badge copied (not in
+    // Hard and Daily levels), the page's cell switched off.
+    void InitializeWithCustomStickerUI(CustomStickerUI& custom, engine::SpritePtr colored, int stickerIndex);
     void SetStickerSize();
     void CompleteSpawnScaleAnimation();
     void Show();
@@ -78,7 +82,10 @@ private:
     void SetIconActive(bool on);
     bool IsPeel() const;
     // Scales the icon from `from` x its resting scale back to it.
-    void PopIcon(float from, float duration, float overshoot);
+    void PopIcon(float from, float duration, float overshoot, std::function<void()> onComplete = {});
+    // The badge back under the cell, where it stays put while the icon is scaled.
+    void ReturnBadge();
+    bool IsHardOrDaily() const;
 
     engine::Sequence revealSequence_;
 };

@@ -23,6 +23,7 @@
 #include "play/GameController.h"
 #include "play/items/Book.h"
 #include "play/items/StickerSlot.h"
+#include "play/ui/StickerUI.h"
 #include "support/DevServer.h"
 #include "support/TestEngine.h"
 
@@ -118,6 +119,30 @@ TEST(SampleLevelsTest, EveryShippedLevelBuildsItsPageInTheGameScene) {
         ExpectBoardOf(run, level, ReadJson(*text));
         EXPECT_FALSE(run.log().Contains("no template"));
     }
+}
+
+TEST(SampleLevelsTest, NormalTwosFirstStickerIsOfferedWithItsOwnCellsBadge) {
+    testing_support::TestEngine run;
+    StartRun();
+    engine::UiSystem::Install(std::nullopt);
+    Kvt::Level::SetSelectedType(LevelMode::Normal.id);
+    Kvt::Level::Select(LevelMode::Normal.id, 2);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive));
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(run.StepUntil([gc] { return gc->HasSimulationStarted; }));
+    run.Seconds(0.5);
+    Sticker::UI::CustomStickerUI* custom = gc->Book()->stickerSets[0].customStickerUI.Get();
+    ASSERT_NE(custom, nullptr);
+    EXPECT_FALSE(custom->gameObject().activeInHierarchy());
+    Sticker::UI::StickerUI& cell = *gc->stickerUIList[0];
+    ASSERT_EQ(cell.StickerIndex, 0);
+    EXPECT_TRUE(cell.ShownInBoardUI());
+    EXPECT_EQ(cell.iconSticker->sprite, custom->GetIconSticker()->sprite);
+    EXPECT_TRUE(cell.iconNumber->gameObject().activeInHierarchy());
+    EXPECT_EQ(cell.textNumber->text, "1");
+    EXPECT_EQ(cell.iconNumber->transform().parent(), &cell.transform());
+    EXPECT_TRUE(run.log().Contains("StickerUI----InitializeWithCustomStickerUI------------"));
 }
 
 TEST(SampleLevelsTest, NormalFiveIsBuiltFromTheDownloadedTemplate) {

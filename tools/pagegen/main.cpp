@@ -489,8 +489,60 @@ Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::str
             {"components", Json::array({renderer, trigger, slotComponent})}};
 }
 
-// The book template of a page: the main book, its boundary, the background and the slots.
-Json BookTemplate(const std::string& name, Point size, const std::string& art, const Json& sets, const Json& slots, double borderWidth) {
+// A sticker's own tray cell, laid out as the tray cell is (300 x 300) with its number badge in the
+// top-left corner; the level hides it and the tray copies its picture, badge and number.
+Json CustomCellJson(std::size_t i, const std::string& outlineSprite, int number) {
+    const std::string path = "CustomCells/Cell_" + std::to_string(i);
+    Json rect = Component("RectTransform");
+    rect["sizeDelta"] = {300, 300};
+    Json canvas = Component("Canvas");
+    canvas["renderMode"] = 2;  // world space, as the page lays it out
+    Json cell = Component("Sticker.UI.CustomStickerUI");
+    cell["rectCustomButton"] = path;
+    cell["iconSticker"] = path + "/Icon";
+    cell["iconNumber"] = path + "/Badge";
+    cell["textNumber"] = path + "/Badge/Number";
+    Json iconRect = Component("RectTransform");
+    iconRect["anchorMin"] = {0, 0};
+    iconRect["anchorMax"] = {1, 1};
+    iconRect["sizeDelta"] = {0, 0};
+    Json icon = Component("Image");
+    icon["sprite"] = outlineSprite;
+    icon["raycastTarget"] = false;
+    Json fitter = Component("AspectRatioFitter");
+    fitter["aspectMode"] = 3;  // fitted inside the cell
+    Json badgeRect = Component("RectTransform");
+    badgeRect["anchoredPosition"] = {-105, 105};
+    badgeRect["sizeDelta"] = {90, 90};
+    Json badge = Component("Image");
+    badge["color"] = {0.3, 0.55, 0.95, 1};
+    badge["raycastTarget"] = false;
+    Json numberRect = Component("RectTransform");
+    numberRect["anchorMin"] = {0, 0};
+    numberRect["anchorMax"] = {1, 1};
+    numberRect["sizeDelta"] = {0, 0};
+    Json text = Component("Text");
+    text["text"] = std::to_string(number);
+    text["fontSize"] = 56;
+    text["alignment"] = 4;
+    text["color"] = {1, 1, 1, 1};
+    text["raycastTarget"] = false;
+    return {{"name", "Cell_" + std::to_string(i)},
+            {"layer", 5},
+            {"components", Json::array({rect, canvas, cell})},
+            {"children", Json::array({Json{{"name", "Icon"}, {"layer", 5}, {"components", Json::array({iconRect, icon, fitter})}},
+                                      Json{{"name", "Badge"},
+                                           {"layer", 5},
+                                           {"components", Json::array({badgeRect, badge})},
+                                           {"children", Json::array({Json{{"name", "Number"},
+                                                                          {"layer", 5},
+                                                                          {"components", Json::array({numberRect, text})}}})}}})}};
+}
+
+// The book template of a page: the main book, its boundary, the background and the slots (and the
+// stickers' own tray cells, when any has one).
+Json BookTemplate(const std::string& name, Point size, const std::string& art, const Json& sets, const Json& slots, double borderWidth,
+                  const Json& customCells = Json::array()) {
     Json book = Component("Sticker.Items.Book");
     book["id"] = "";
     book["bookData"] = {{"borderWidth", borderWidth}, {"isMainBook", true}};
@@ -511,6 +563,7 @@ Json BookTemplate(const std::string& name, Point size, const std::string& art, c
               {"components", Json::array({book, boundary})},
               {"children", Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
                                         Json{{"name", "Slots"}, {"children", slots}}})}};
+    if (!customCells.empty()) tmpl["children"].push_back(Json{{"name", "CustomCells"}, {"children", customCells}});
     return tmpl;
 }
 
@@ -581,7 +634,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         placed.push_back(b);
     }
 
-    Json sets = Json::array(), slots = Json::array();
+    Json sets = Json::array(), slots = Json::array(), customCells = Json::array();
     int counted = 0, builds = 0;
     for (std::size_t i = 0; i < stickers.size(); ++i) {
         const auto& s = stickers[i];
@@ -592,6 +645,10 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         (build ? builds : counted)++;
         Json set = StickerSetJson(i, sprites, build);
         for (const auto& r : s.value("reveals", Json::array())) set["stickersToReveal"].push_back("Slots/Slot_" + std::to_string(r.get<int>()));
+        if (s.contains("customCell")) {
+            set["customStickerUI"] = "CustomCells/Cell_" + std::to_string(i);
+            customCells.push_back(CustomCellJson(i, sprites["_outline"], s.at("customCell").at("number").get<int>()));
+        }
         sets.push_back(set);
         slots.push_back(SlotJson(i, at, sticker, sprites["_outline"]));
     }
@@ -600,7 +657,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
                                  std::to_string(meta.at("stickerCount").get<int>()));
     if (builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
 
-    Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3));
+    Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3), customCells);
     const std::string remote = meta.value("remoteTemplateName", std::string());
     if (remote.empty()) {
         out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);
