@@ -30,6 +30,7 @@
 #include "foundation/kvt/Level.h"
 #include "play/CameraController.h"
 #include "play/CameraTriggerUI.h"
+#include "play/HandGestureController.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
@@ -66,6 +67,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<UI::UIFlash>(UI::UIFlash::kTypeName);
     engine::TypeRegistry::Register<ImageShineEffect>(ImageShineEffect::kTypeName);
     engine::TypeRegistry::Register<UI::UITouchBlocker>(UI::UITouchBlocker::kTypeName);
+    engine::TypeRegistry::Register<HandGestureController>(HandGestureController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -88,6 +90,22 @@ void GameController::OnCreated() {
     Events::GAMETIPTIME().Add([this](int index) { GameTipTime(index); }, this);
     Events::OVERGAMETIPTIME().Add([this] { GameOverTipTime(); }, this);
     TiravoSDK::SDKEvent::WeChatHide().Add([this] { PauseInVideo(); }, this);
+    // The hand is this scene's own; tests put counters in its place.
+    frameHooks.animatePlaceSticker = [] {
+        if (HandGestureController* hand = HandGestureController::Instance()) hand->AnimatePlaceSticker();
+    };
+    frameHooks.hideIconHand = [] {
+        if (HandGestureController* hand = HandGestureController::Instance()) hand->HideIconHand();
+    };
+}
+
+void GameController::OnFirstTimePlayReverseMechanic() {
+    if (HandGestureController* hand = HandGestureController::Instance()) hand->AnimateTapSticker();
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowTapTheStickerInstruction(true);
+}
+
+void GameController::GameOverTipTime() {
+    if (frameHooks.hideIconHand) frameHooks.hideIconHand();
 }
 
 void GameController::OnStarted() { StartRoutine(StartLevel()); }
@@ -155,6 +173,8 @@ engine::Routine GameController::StartLevel() {
         SetupNormalGameMechanic();
     }
     SetupStickerUI();
+    if (CurrentGameMechanicMode == GameMechanicMode::Reverse && !UserData::HasPlayedReverseMechanic())
+        OnFirstTimePlayReverseMechanic();
     if (InGameUIController* hud = InGameUIController::Instance()) {
         hud->SetIconTextBoard(static_cast<int>(CurrentGameMechanicMode));
         hud->SetCurrentPlacedSticker(PlacedStickersCount);

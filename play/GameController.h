@@ -248,7 +248,10 @@ public:
     void PauseGame() override;
     void UnpauseGame() override;
     void GameTipTime(int index) {}
-    void GameOverTipTime() {}
+    // The tip period is over: the hand goes (the clock's pulse comes with the power-ups).
+    void GameOverTipTime();
+    // A peel level on the player's first peel ever: the hand taps a sticker, the HUD says how.
+    void OnFirstTimePlayReverseMechanic();
     // Closes the open nested book (its animation comes with the nested books).
     void CloseNestedBook();
 

@@ -711,6 +711,25 @@ void BuildBoardSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(board);
 }
 
+// The helping hand: a pointing finger over a round palm, white with an ink edge; its pivot is the
+// fingertip, so the hand points at what it is placed on.
+void BuildHandSprite(const fs::path& resources, Output& out) {
+    const fs::path board = resources / "Pages/Board";
+    constexpr double kPpu = 100;
+    Image hand(90, 120, {-0.3, -1.1}, kPpu);
+    auto offset = [](Polygon p, Point by) {
+        for (auto& q : p) q = {q.x + by.x, q.y + by.y};
+        return p;
+    };
+    const Polygon palm = offset(Ring(40, 0.28, 0.3), {0.08, -0.7});
+    const Polygon finger{{-0.08, -0.5}, {0.08, -0.5}, {0.08, -0.04}, {0.05, 0.0}, {-0.05, 0.0}, {-0.08, -0.04}};
+    const Polygon thumb = offset(Ring(24, 0.09, 0.16), {-0.2, -0.62});
+    for (const Polygon* part : {&palm, &finger, &thumb}) hand.Draw(*part, kInk, 0.06);
+    for (const Polygon* part : {&palm, &finger, &thumb}) hand.Draw(*part, {255, 255, 255, 255});
+    out.files[board / "hand.png"] = EncodePng(hand);
+    out.files[board / "hand.sprite.json"] = Text(Json{{"pixelsPerUnit", kPpu}, {"pivot", {0.3 / 0.9, 1.1 / 1.2}}});
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -739,6 +758,7 @@ int main(int argc, char** argv) {
         BuildCollectibles(src / "collectibles.json", resources, out);
         BuildAnimations(resources, out);
         BuildBoardSprites(resources, out);
+        BuildHandSprite(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
