@@ -30,6 +30,7 @@
 #include "foundation/kvt/Level.h"
 #include "play/CameraController.h"
 #include "play/CameraTriggerUI.h"
+#include "play/CompassController.h"
 #include "play/HandGestureController.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
@@ -68,6 +69,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<ImageShineEffect>(ImageShineEffect::kTypeName);
     engine::TypeRegistry::Register<UI::UITouchBlocker>(UI::UITouchBlocker::kTypeName);
     engine::TypeRegistry::Register<HandGestureController>(HandGestureController::kTypeName);
+    engine::TypeRegistry::Register<CompassController>(CompassController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -96,6 +98,21 @@ void GameController::OnCreated() {
     };
     frameHooks.hideIconHand = [] {
         if (HandGestureController* hand = HandGestureController::Instance()) hand->HideIconHand();
+    };
+    frameHooks.firstUnplacedTraySticker = [this] {
+        for (const auto& cell : stickerUIList)
+            if (cell && !cell->IsFilled) return cell->StickerIndex;
+        return -1;
+    };
+    frameHooks.isCompassPaused = [] {
+        const CompassController* compass = CompassController::Instance();
+        return compass && compass->IsPaused;
+    };
+    frameHooks.compassFollowSticker = [](StickerSlot& slot) {
+        if (CompassController* compass = CompassController::Instance()) compass->FollowSticker(slot);
+    };
+    frameHooks.disableCompass = [] {
+        if (CompassController* compass = CompassController::Instance()) compass->DisableCompass();
     };
 }
 
@@ -139,6 +156,7 @@ void GameController::UnpauseGame() { SetPaused(false); }
 void GameController::SetPaused(bool paused) {
     isGamePaused = paused;
     IsPauseHandGestureAndPowerUpRedirect = paused;
+    if (CompassController* compass = CompassController::Instance()) paused ? compass->Pause() : compass->Unpause();
     if (IsTutorialRunning) return;
     isStickerUIInputEnabled = !paused;
     isTouchStickerInputEnabled = !paused;

@@ -193,6 +193,7 @@ public:
     float handleTouchDisableCounter = 0;
     bool preventNestedBookOpened = false;
     bool isAllowedToPeelSticker = false;
+    static constexpr float PowerupCompassDuration = 15;
     float powerupCompassTimer = 0;
     bool isPowerupCompassUsingAudioAds = false;
     bool isPowerupCompassActive = false;

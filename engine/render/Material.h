@@ -32,6 +32,12 @@ public:
 
     void SetColor(const std::string& property, Color c) { colors_[property] = c; }
     void SetFloat(const std::string& property, float v) { floats_[property] = v; }
+    // Shader ints (a dial's whole degrees).
+    void SetInt(const std::string& property, int v) { ints_[property] = v; }
+    int GetInt(const std::string& property, int fallback = 0) const {
+        auto it = ints_.find(property);
+        return it == ints_.end() ? fallback : it->second;
+    }
     void SetTexture(const std::string& property, TexturePtr t) { textures_[property] = std::move(t); }
     Color GetColor(const std::string& property, Color fallback = Color::White()) const;
     float GetFloat(const std::string& property, float fallback = 0) const;
@@ -57,6 +63,7 @@ private:
     std::string name_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
     std::map<std::string, TexturePtr> textures_;
 };
 

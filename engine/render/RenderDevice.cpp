@@ -474,6 +474,7 @@ void RenderDevice::Flush() {
         const Material* m = batchMaterial_;
         switch (u.type) {
             case GL_FLOAT: glUniform1f(u.location, m ? m->GetFloat(u.name) : 0); break;
+            case GL_INT: glUniform1i(u.location, m ? m->GetInt(u.name) : 0); break;
             case GL_FLOAT_VEC2: {
                 Color c = m ? m->GetColor(u.name, {0, 0, 0, 0}) : Color{0, 0, 0, 0};
                 glUniform2f(u.location, c.r, c.g);

@@ -730,6 +730,39 @@ void BuildHandSprite(const fs::path& resources, Output& out) {
     out.files[board / "hand.sprite.json"] = Text(Json{{"pixelsPerUnit", kPpu}, {"pivot", {0.3 / 0.9, 1.1 / 1.2}}});
 }
 
+// The compass power-up's pointer: a round body, an inner needle pointing down at rest (the
+// pointer turns it to its target), an outer ring that pulses, and a dial disc that the "Dial"
+// shader empties as the compass time runs out.
+void BuildCompassSprites(const fs::path& resources, Output& out) {
+    const fs::path dir = resources / "Pages/Compass";
+    constexpr double kPpu = 100;
+    const Color body{58, 96, 150, 255}, needle{235, 86, 70, 255}, ring{250, 214, 90, 255};
+    auto square = [&](double half) { return Image(int(2 * half * kPpu), int(2 * half * kPpu), {-half, -half}, kPpu); };
+    Image disc = square(0.72);
+    disc.Draw(Ring(64, 0.7, 0.7), body);
+    disc.Draw(Ring(64, 0.66, 0.66), {255, 255, 255, 255}, 0.04);
+    out.files[dir / "body.png"] = EncodePng(disc);
+    Image arrow = square(0.72);
+    arrow.Draw(Polygon{{0, -0.58}, {0.13, 0.1}, {0, 0.02}, {-0.13, 0.1}}, needle);
+    arrow.Draw(Ring(24, 0.08, 0.08), {255, 255, 255, 255});
+    out.files[dir / "arrow.png"] = EncodePng(arrow);
+    Image outer = square(0.9);
+    outer.Draw(Ring(72, 0.84, 0.84), ring, 0.07);
+    for (int i = 0; i < 4; ++i) {
+        const double a = std::numbers::pi / 2 * i;
+        const Point tip{0.9 * std::cos(a), 0.9 * std::sin(a)};
+        const Point side{-0.08 * std::sin(a), 0.08 * std::cos(a)};
+        outer.Draw(Polygon{tip, {0.78 * std::cos(a) + side.x, 0.78 * std::sin(a) + side.y},
+                           {0.78 * std::cos(a) - side.x, 0.78 * std::sin(a) - side.y}},
+                   ring);
+    }
+    out.files[dir / "ring.png"] = EncodePng(outer);
+    Image dial = square(0.72);
+    dial.Draw(Ring(64, 0.62, 0.62), {255, 255, 255, 110});
+    out.files[dir / "dial.png"] = EncodePng(dial);
+    out.ownedFolders.insert(dir);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -759,6 +792,7 @@ int main(int argc, char** argv) {
         BuildAnimations(resources, out);
         BuildBoardSprites(resources, out);
         BuildHandSprite(resources, out);
+        BuildCompassSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
