@@ -28,7 +28,11 @@
 #include "play/GameController.h"
 #include "screens/HealthPointUI.h"
 #include "screens/HeartUI.h"
+#include "screens/ButtonWelcomeGift.h"
 #include "screens/KeyCurrencyUIController.h"
+#include "screens/Timer.h"
+#include "screens/WelcomeGiftController.h"
+#include "screens/WelcomeGiftUI.h"
 
 namespace Sticker::UI {
 
@@ -79,6 +83,29 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<HeartUI>(HeartUI::kTypeName);
     engine::TypeRegistry::Register<KeyCurrencyUIController>(KeyCurrencyUIController::kTypeName);
     engine::TypeRegistry::Register<PanelKey>(PanelKey::kTypeName);
+    engine::TypeRegistry::Register<Timer>(Timer::kTypeName);
+    engine::TypeRegistry::Register<WelcomeGiftController>(WelcomeGiftController::kTypeName);
+    engine::TypeRegistry::Register<ButtonWelcomeGift>(ButtonWelcomeGift::kTypeName);
+    engine::TypeRegistry::Register<WelcomeGiftUI>(WelcomeGiftUI::kTypeName);
+}
+
+void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,
+                                     std::function<void()> onComplete) {
+    if (!reward) return;
+    if (const auto* bundle = dynamic_cast<const RewardBundleSO*>(reward)) {
+        for (const auto& element : bundle->rewards)
+            if (const auto* powerUp = dynamic_cast<const RewardPowerUpSO*>(element.get()))
+                SpawnRewardPowerUp(*powerUp, startPosition, -1, {});
+        return;
+    }
+    if (const auto* powerUp = dynamic_cast<const RewardPowerUpSO*>(reward))
+        SpawnRewardPowerUp(*powerUp, startPosition, amount, std::move(onComplete));
+}
+
+void InGameUIController::SpawnRewardPowerUp(const RewardPowerUpSO& reward, engine::Vector2 startPosition, int amount,
+                                            std::function<void()> onComplete) {
+    if (reward.Type() == PowerupType::None || !powerupFlyIn) return;
+    powerupFlyIn(reward.Type(), startPosition, amount == -1 ? reward.Amount() : amount, std::move(onComplete));
 }
 
 float InGameUIController::TraySpacing(bool portrait, float rowWidth, float cellWidth) {

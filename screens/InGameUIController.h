@@ -4,9 +4,11 @@
 // peel mechanic and the download button. The level drives it through the calls of its base; its
 // own decisions are the canvas orders, the counter icon, the tray row's spacing, the slide-away at
 // the end of a level and the answer to a time-out.
+#include <functional>
 #include <string>
 
 #include "app/LevelScreens.h"
+#include "app/meta/RewardSO.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -92,6 +94,15 @@ public:
     void DisableButtonShop();
     // The tray row's spacing for the current orientation.
     void UpdateTraySpacing();
+
+    // ---- reward fly-in (the welcome gift)
+    // Flies a power-up reward's icons (a bundle's power-ups, each its own amount) from a point of
+    // the display's canvas to the panel of their type; amount -1 is the reward's own. Other kinds
+    // fly nothing.
+    void SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
+    void SpawnRewardPowerUp(const RewardPowerUpSO& reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
+    // The power-up buttons' fly-in (their fake-amount labels and panels); skipped while unset.
+    std::function<void(PowerupType, engine::Vector2, int, std::function<void()>)> powerupFlyIn;
 
     void ButtonHome_OnClick() { onButtonHomeClicked.Invoke(); }
     void ButtonCheatZ_OnClick() { onButtonCheatZClicked.Invoke(); }
