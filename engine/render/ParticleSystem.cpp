@@ -154,6 +154,11 @@ void ParticleSystem::Simulate(float dt) {
 int ParticleSystem::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
 void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) const {
+    if (particles_.empty()) return;
+    DrawMasked(device, camera, maskInteraction, [&] { DrawUnmasked(device, camera); });
+}
+
+void ParticleSystem::DrawUnmasked(RenderDevice& device, const Camera& camera) const {
     const Transform& t = transform();
     float scale = worldSpace ? 1 : std::abs(t.lossyScale().x);
     float aspect = sprite && sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1;
@@ -213,6 +218,7 @@ void ParticleSystem::ReadFields(FieldReader& f) {
     f.Read("endSize", endSize);
     f.Read("sortingLayerName", sortingLayerName);
     f.Read("sortingOrder", sortingOrder);
+    ReadMaskInteraction(f, maskInteraction);
     std::string shapeName;
     f.Read("shape", shapeName);
     if (shapeName == "Point") shape = Shape::Point;

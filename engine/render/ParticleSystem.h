@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 
@@ -73,6 +74,7 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     MaterialPtr material;
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, bool clear = false);
@@ -99,6 +101,7 @@ public:
     void ReadFields(FieldReader& fields) override;
 
 private:
+    void DrawUnmasked(RenderDevice& device, const Camera& camera) const;
     float Pick(FloatRange r);
     void EmitOne();
     template <typename Fn> void ForTree(bool withChildren, Fn fn);

@@ -46,17 +46,7 @@ Rect SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) const {
     if (!sprite || !sprite->texture) return;
-    if (maskInteraction == SpriteMaskInteraction::None) return DrawUnmasked(device, camera);
-    std::vector<SpriteMask*> masks;
-    for (SpriteMask* m : RenderRegistry::Current().spriteMasks.Live())
-        if (camera.Sees(m->gameObject().layer())) masks.push_back(m);
-    const Camera* cam = &camera;
-    device.PushMask([masks, cam, &device] {
-        for (SpriteMask* m : masks) m->DrawShape(device, *cam);
-    });
-    device.SetMaskTest(maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? MaskTest::Inside : MaskTest::Outside);
-    DrawUnmasked(device, camera);
-    device.PopMask();
+    DrawMasked(device, camera, maskInteraction, [&] { DrawUnmasked(device, camera); });
 }
 
 void SpriteRenderer::DrawUnmasked(RenderDevice& device, const Camera& camera) const {
@@ -89,9 +79,7 @@ void SpriteRenderer::ReadFields(FieldReader& f) {
     f.Read("flipY", flipY);
     f.Read("sortingLayerName", sortingLayerName);
     f.Read("sortingOrder", sortingOrder);
-    int interaction = static_cast<int>(maskInteraction);
-    f.Read("maskInteraction", interaction);
-    maskInteraction = static_cast<SpriteMaskInteraction>(std::clamp(interaction, 0, 2));
+    ReadMaskInteraction(f, maskInteraction);
     if (f.Has("size")) {
         f.Read("size", size);
         drawMode = SpriteDrawMode::Sliced;

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 
@@ -13,8 +14,6 @@ class Camera;
 class RenderDevice;
 
 enum class SpriteDrawMode { Simple, Sliced };
-// Whether the sprite masks (SpriteMask) its camera sees cut it.
-enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class SpriteRenderer : public Behaviour {
 public:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/Material.h"
+
 namespace engine {
 namespace {
 
@@ -97,5 +99,21 @@ Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int v
 int DOKill(const Object& target, bool complete) {
     return TweenSystem::Current().KillAll(detail::TargetKey(&target), complete);
 }
+
+Tween DOColor(const std::shared_ptr<Material>& material, std::string property, Color to, float duration) {
+    std::weak_ptr<Material> weak = material;
+    auto get = [weak, property] {
+        auto m = weak.lock();
+        return m ? m->GetColor(property) : Color::White();
+    };
+    auto set = [weak, property](Color c) {
+        if (auto m = weak.lock()) m->SetColor(property, c);
+    };
+    return TweenSystem::Current()
+        .To(std::function<Color()>(get), std::function<void(Color)>(set), to, duration)
+        .SetTarget(material.get(), [weak] { return !weak.expired(); });
+}
+
+int DOKill(const Material& target, bool complete) { return TweenSystem::Current().KillAll(&target, complete); }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // calling back (its Ref is checked before every step).
 #include <concepts>
 #include <functional>
+#include <memory>
+#include <string>
 #include <type_traits>
 
 #include "engine/Math.h"
@@ -12,6 +14,8 @@
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
+
+class Material;
 
 enum class RotateMode {
     Fast,           // the shortest way round, never more than 180 degrees
@@ -36,6 +40,11 @@ Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int v
 
 // Every tween whose target is this object; with complete they jump to their ends first.
 int DOKill(const Object& target, bool complete = false);
+
+// A colour property of a material (a flash's "_OverlayColor", say). The material is the target;
+// once its last owner lets it go the tween stops without calling back.
+Tween DOColor(const std::shared_ptr<Material>& material, std::string property, Color to, float duration);
+int DOKill(const Material& target, bool complete = false);
 
 namespace detail {
 inline const void* TargetKey(const Object* object) { return object; }

@@ -265,6 +265,35 @@ TEST(RenderScene, SpriteMasksShowSpritesInsideOrOutside) {
     EXPECT_NEAR(Count(*shot, 0, 0, 200, 200, kRed, 60), 3.14159f * 50 * 50, 150) << "the whole disc, nothing else";
 }
 
+TEST(RenderScene, ParticlesKeepInsideOrOutsideTheMasksAsAsked) {
+    UiRun ui(200, 200);
+    MakeCamera();
+    auto& maskGo = GameObject::Create("Mask");
+    maskGo.AddComponent<SpriteMask>().sprite = Sprite::Create(Disc(100));  // one unit across
+    // One still particle of two units over the disc and beyond it.
+    auto& ps = GameObject::Create("Band").AddComponent<ParticleSystem>();
+    ps.Stop(true, true);
+    ps.rateOverTime = 0;
+    ps.startSpeed = 0;
+    ps.startLifetime = 100;
+    ps.startSize = 2;
+    ps.startColor = {1, 0, 0, 1};
+    const struct {
+        SpriteMaskInteraction interaction;
+        Color32 centre, corner;
+    } cases[] = {{SpriteMaskInteraction::None, kRed, kRed},
+                 {SpriteMaskInteraction::VisibleInsideMask, kRed, kBlack},
+                 {SpriteMaskInteraction::VisibleOutsideMask, kBlack, kRed}};
+    ps.Emit(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.interaction));
+        ps.maskInteraction = c.interaction;
+        auto shot = ui.Frame();
+        EXPECT_TRUE(PixelIs(*shot, 100, 100, c.centre));
+        EXPECT_TRUE(PixelIs(*shot, 20, 20, c.corner));
+    }
+}
+
 TEST(RenderScene, CameraDrawsIntoItsTargetTextureShownByAnotherCamera) {
     UiRun ui(200, 200);
     auto& main = MakeCamera();

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/Material.h"
 #include "engine/tween/TweenMakers.h"
 #include "support/TestEngine.h"
 
@@ -138,6 +139,23 @@ TEST_F(TweenObjectTest, FadeAndColourTweensOfComponents) {
     EXPECT_FLOAT_EQ(faded.value, 0.5f);
     EXPECT_EQ(DOKill(tinted), 1);  // the component is the target, not its object
     EXPECT_EQ(DOKill(faded), 1);
+}
+
+TEST_F(TweenObjectTest, AMaterialsColourPropertyTweensUntilTheMaterialIsGone) {
+    auto flash = std::make_shared<Material>("_OverlayColor");
+    flash->SetColor("_OverlayColor", Color(0, 0, 0, 1));
+    DOColor(flash, "_OverlayColor", Color(1, 1, 1, 1), 1).SetEase(Ease::Linear);
+    Run(0.5f);
+    EXPECT_EQ(flash->GetColor("_OverlayColor"), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(flash->color(), Color::White()) << "only the named property moves";
+    EXPECT_EQ(DOKill(*flash), 1);
+
+    DOColor(flash, "_OverlayColor", Color(0, 0, 0, 1), 1).OnComplete(Note("complete"));
+    Run(0.5f);
+    flash.reset();
+    Run(1);  // the setter would write to a freed material
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0);
 }
 
 TEST_F(TweenObjectTest, DOValueTiesAnyValueToAnOwnersLife) {
