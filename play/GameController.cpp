@@ -39,6 +39,7 @@
 #include "play/items/StickerPiece.h"
 #include "play/items/StickerSlot.h"
 #include "play/PeelEffect.h"
+#include "play/RevealController.h"
 #include "play/ui/ImageShineEffect.h"
 #include "play/ui/StickerUI.h"
 #include "play/ui/UIFlash.h"
@@ -63,6 +64,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<CameraController>(CameraController::kTypeName);
     engine::TypeRegistry::Register<CameraTriggerUI>(CameraTriggerUI::kTypeName);
     engine::TypeRegistry::Register<PeelEffect>(PeelEffect::kTypeName);
+    engine::TypeRegistry::Register<RevealController>(RevealController::kTypeName);
     engine::TypeRegistry::Register<UI::StickerUI>(UI::StickerUI::kTypeName);
     engine::TypeRegistry::Register<UI::CustomStickerUI>(UI::CustomStickerUI::kTypeName);
     engine::TypeRegistry::Register<UI::UIFlash>(UI::UIFlash::kTypeName);
@@ -114,6 +116,7 @@ void GameController::OnCreated() {
     frameHooks.disableCompass = [] {
         if (CompassController* compass = CompassController::Instance()) compass->DisableCompass();
     };
+    BindPictureReveal();
 }
 
 void GameController::OnFirstTimePlayReverseMechanic() {
@@ -467,6 +470,11 @@ int GameController::NextIncompleteLevel(std::int64_t current, std::int64_t count
 void GameController::SetupPreview() {
     if (PlacedStickersCount < MaxPlacedStickersCount) return;
     isPreview = true;
+    if (RevealController* reveal = book ? book->gameObject().GetComponent<RevealController>() : nullptr) {
+        reveal->SetupRevealController(*book);
+        reveal->InstantFill();
+        return;
+    }
     auto backgrounds = book ? book->Backgrounds() : std::vector<Background*>{};
     if (!backgrounds.empty()) backgrounds.front()->UpdateMaterial(1);
 }
@@ -709,6 +717,8 @@ void GameController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("nestedOverlayTemplate", nestedOverlayTemplate);
     fields.ReadRef("spriteBorderBlack", spriteBorderBlack);
     fields.ReadRef("spriteBorderWhite", spriteBorderWhite);
+    fields.ReadRef("particleTransitionTemplate", particleTransitionTemplate);
+    fields.ReadRef("particleFinalNestedTemplate", particleFinalNestedTemplate);
     auto material = [&](const char* key, engine::MaterialPtr& out) {
         std::string shader = fields.Get<std::string>(key, "");
         if (!shader.empty()) out = std::make_shared<engine::Material>(shader);

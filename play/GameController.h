@@ -189,6 +189,17 @@ public:
     // All but the last ten.
     void CheatSpawnAll();
 
+    // ---- picture reveal (GameControllerReveal.cpp)
+    static constexpr float kWinRevealDuration = 2.5f;
+    // The band over a picture being coloured: the win's and a completed nested book's.
+    engine::Ref<engine::GameObject> particleTransitionTemplate;
+    engine::Ref<engine::GameObject> particleFinalNestedTemplate;
+    // Colours one background of a book that has no RevealController, its band running along
+    // x = 0; completedFillAnimationCount counts the finished ones.
+    engine::Routine AnimateFill(Items::Background* background, Items::Book* owner, float duration);
+    // The win's reveal of `book` (endHooks.revealPicture unless a test set its own).
+    engine::Routine RevealPictureOnWin();
+
     // ---- Frame loop, board taps and idle help (GameControllerFrame.cpp)
     float handleTouchDisableCounter = 0;
     bool preventNestedBookOpened = false;
@@ -355,6 +366,8 @@ public:
     void ReadFields(engine::FieldReader& fields) override;
 
 private:
+    // Fills endHooks.revealPicture with the win's reveal when it is empty.
+    void BindPictureReveal();
     // ---- level end (GameControllerEnd.cpp)
     // The HUD's buttons, the result screen's and the save hook.
     void BindLevelEnd();

@@ -304,3 +304,48 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
     app.Seconds(0.8);
     EXPECT_EQ(ExtentIn(*Frame(), around, ink, 40), flat) << "pressed flat again";
 }
+
+TEST_F(BoardRender, HalfwayThroughTheWinsRevealTheLowerHalfIsColouredAndTheUpperGrey) {
+    engine::Resources::Clear();
+    Select(Sticker::LevelMode::Normal, 1);
+    auto& gc = LoadGame();
+    app.Frames(2);
+    HoldCamera();
+    ASSERT_NE(gc.MainBook(), nullptr);
+    auto* bg = gc.MainBook()->Backgrounds().front();
+    const engine::Texture& grey = *bg->SpriteNone()->texture;
+    const engine::Texture& colour = *bg->SpriteFullColored()->texture;
+    const engine::Rect page = bg->Renderer()->bounds();
+    // What lies on the page: the slots' outlines and the pieces.
+    std::vector<engine::Rect> covered;
+    for (const auto& set : gc.MainBook()->stickerSets)
+        if (set.stickerSlot) covered.push_back(set.stickerSlot->SpriteRenderer()->bounds());
+    for (auto* piece : engine::GameObject::FindObjectsOfType<Sticker::Items::StickerPiece>())
+        covered.push_back(piece->SpriteRenderer()->bounds());
+    auto onPicture = [&](engine::Vector3 p) {
+        for (const engine::Rect& r : covered)
+            if (p.x > r.x - 0.2f && p.x < r.xMax() + 0.2f && p.y > r.y - 0.2f && p.y < r.yMax() + 0.2f) return false;
+        return true;
+    };
+
+    gc.completedFillAnimationCount = 0;
+    gc.fillAnimationCount = static_cast<int>(gc.MainBook()->Backgrounds().size());
+    gc.StartRoutine(gc.endHooks.revealPicture());
+    app.Seconds(Sticker::GameController::kWinRevealDuration / 2);
+    auto shot = Frame();
+    const float reveal = bg->UsedMaterial()->GetFloat("_Reveal");
+    ASSERT_NEAR(reveal, 0.5f, 0.02f);
+    const float line = page.y + reveal * page.height;
+    int coloured = 0, greyed = 0;
+    for (float y = page.y + 0.2f; y < page.yMax() - 0.2f; y += 0.4f)
+        for (float x = page.x + 0.3f; x < page.xMax() - 0.2f; x += 0.5f) {
+            const engine::Vector3 p{x, y, 0};
+            // The band of sparks over the line, and texels the two pictures share, tell nothing.
+            if (std::abs(y - line) < 1.5f || !onPicture(p) || Near(PictureAt(*bg, grey, p), PictureAt(*bg, colour, p), 20)) continue;
+            const bool below = y < line;
+            EXPECT_TRUE(WorldPixelIs(*shot, p, PictureAt(*bg, below ? colour : grey, p), 8)) << (below ? "coloured" : "grey");
+            ++(below ? coloured : greyed);
+        }
+    EXPECT_GT(coloured, 20);
+    EXPECT_GT(greyed, 20);
+}
