@@ -192,9 +192,9 @@ TEST_F(LevelReveal, TheLevelsFillRunsItsBandAlongTheMiddleAndCountsItself) {
 }
 
 // With the page's own RevealController and without.
-class WinReveal : public LevelReveal, public testing::WithParamInterface<bool> {};
+class PageReveal : public LevelReveal, public testing::WithParamInterface<bool> {};
 
-TEST_P(WinReveal, ColoursThePageInTwoAndAHalfSeconds) {
+TEST_P(PageReveal, TheWinColoursThePageInTwoAndAHalfSeconds) {
     const bool withRevealController = GetParam();
     auto& gc = Load(withRevealController);
     ASSERT_TRUE(gc.endHooks.revealPicture) << "the level fills the hook itself";
@@ -218,4 +218,16 @@ TEST_P(WinReveal, ColoursThePageInTwoAndAHalfSeconds) {
     EXPECT_EQ(RevealOf(page->sharedMaterial()), 1.0f) << "the picture drawn is coloured";
 }
 
-INSTANTIATE_TEST_SUITE_P(PageWithOrWithoutRevealController, WinReveal, testing::Bool());
+TEST_P(PageReveal, AFinishedLevelsPreviewIsColouredAtOnce) {
+    Sticker::UserData::SaveLevel(Sticker::LevelMode::Normal, 1, {0, 1, 3, 4, 5}, {0, 0, -20}, 6);
+    auto& gc = Load(GetParam());
+    ASSERT_TRUE(gc.isPreview);
+    engine::SpriteRenderer* page = gc.Book()->Backgrounds().front()->Renderer();
+    EXPECT_EQ(RevealOf(page->sharedMaterial()), 1.0f);
+    if (auto* reveal = gc.Book()->gameObject().GetComponent<Sticker::RevealController>()) {
+        EXPECT_EQ(reveal->mainMaterial, page->sharedMaterial()) << "through the page's controller";
+        EXPECT_EQ(reveal->bgRevealAmount, 0) << "a fill at once is no sweep";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithOrWithoutRevealController, PageReveal, testing::Bool());
