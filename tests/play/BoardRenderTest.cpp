@@ -67,6 +67,15 @@ protected:
         cam->orthographicSize = 9;
         for (auto* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) canvas->gameObject().SetActive(false);
     }
+    // Normal level 1's shipped page (not the fixture), the camera held.
+    Sticker::GameController& LoadNormalOne() {
+        engine::Resources::Clear();
+        Select(Sticker::LevelMode::Normal, 1);
+        auto& gc = LoadGame();
+        app.Frames(2);
+        HoldCamera();
+        return gc;
+    }
 };
 
 // A camera of orthographic size 5 at the origin: 736 / 10 pixels a unit.
@@ -201,11 +210,7 @@ int CountIn(const engine::Texture& shot, engine::Rect world, Color32 c, int tole
 }  // namespace
 
 TEST_F(BoardRender, NormalOneShowsItsGreyPageOutlinesAndBordersThenItsColours) {
-    engine::Resources::Clear();  // the shipped page, not the fixture
-    Select(Sticker::LevelMode::Normal, 1);
-    auto& gc = LoadGame();
-    app.Frames(2);
-    HoldCamera();
+    auto& gc = LoadNormalOne();
     ASSERT_NE(gc.MainBook(), nullptr);
     auto* bg = gc.MainBook()->Backgrounds().front();
     const engine::Texture& grey = *bg->SpriteNone()->texture;
@@ -262,11 +267,7 @@ engine::Rect ExtentIn(const engine::Texture& t, engine::Rect world, Color32 c, i
 }  // namespace
 
 TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
-    engine::Resources::Clear();
-    Select(Sticker::LevelMode::Normal, 1);
-    auto& gc = LoadGame();
-    app.Frames(2);
-    HoldCamera();
+    auto& gc = LoadNormalOne();
     // A piece below the page, shown as its peel mesh.
     auto* piece = gc.SpawnStickerPiece(0, false);
     ASSERT_NE(piece, nullptr);
@@ -306,22 +307,18 @@ TEST_F(BoardRender, APiecesPeelMeshShowsItsPictureBentThenPressedFlat) {
 }
 
 TEST_F(BoardRender, HalfwayThroughTheWinsRevealTheLowerHalfIsColouredAndTheUpperGrey) {
-    engine::Resources::Clear();
-    Select(Sticker::LevelMode::Normal, 1);
-    auto& gc = LoadGame();
-    app.Frames(2);
-    HoldCamera();
+    auto& gc = LoadNormalOne();
     ASSERT_NE(gc.MainBook(), nullptr);
-    auto* bg = gc.MainBook()->Backgrounds().front();
-    const engine::Texture& grey = *bg->SpriteNone()->texture;
-    const engine::Texture& colour = *bg->SpriteFullColored()->texture;
-    const engine::Rect page = bg->Renderer()->bounds();
     // What lies on the page: the slots' outlines and the pieces.
     std::vector<engine::Rect> covered;
     for (const auto& set : gc.MainBook()->stickerSets)
         if (set.stickerSlot) covered.push_back(set.stickerSlot->SpriteRenderer()->bounds());
     for (auto* piece : engine::GameObject::FindObjectsOfType<Sticker::Items::StickerPiece>())
         covered.push_back(piece->SpriteRenderer()->bounds());
+    auto* bg = gc.MainBook()->Backgrounds().front();
+    const engine::Rect page = bg->Renderer()->bounds();
+    const engine::Texture& grey = *bg->SpriteNone()->texture;
+    const engine::Texture& colour = *bg->SpriteFullColored()->texture;
     auto onPicture = [&](engine::Vector3 p) {
         for (const engine::Rect& r : covered)
             if (p.x > r.x - 0.2f && p.x < r.xMax() + 0.2f && p.y > r.y - 0.2f && p.y < r.yMax() + 0.2f) return false;
