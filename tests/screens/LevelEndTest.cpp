@@ -15,6 +15,13 @@ using Sticker::GameController;
 using Sticker::LevelMode;
 using Sticker::UserData;
 
+// A Normal win's routine to the result screen: the start delays, the finished camera, then the
+// picture's reveal. The reveal steps by frames: it ends on the frame after its summed frame
+// times pass its duration, and the routines waiting on it resume a frame later each, so the
+// screen comes up to three frames late.
+constexpr double kNormalWinSeconds = 3.9 + GameController::kWinRevealDuration;
+constexpr double kRevealFrames = 3.5 / 60;
+
 class LevelEnd : public ScreensRun {
 protected:
     FakeResult& Result() {
@@ -27,10 +34,11 @@ protected:
 TEST_F(LevelEnd, TheResultScreenIsAskedForAfterTheWinRoutineDailyFaster) {
     struct Case {
         const LevelMode* mode;
-        double seconds;
+        double seconds, tolerance;
         bool gameOverRaised;
     };
-    for (const Case c : {Case{&LevelMode::Normal, 3.9, true}, Case{&LevelMode::Daily, 1.8, false}}) {
+    for (const Case c : {Case{&LevelMode::Normal, kNormalWinSeconds, kRevealFrames, true},
+                         Case{&LevelMode::Daily, 1.8, 1.5 / 60, false}}) {
         SCOPED_TRACE(c.mode->id);
         FakeResult& screen = Result();
         GameController& gc = Play(*c.mode, 1);
@@ -39,7 +47,7 @@ TEST_F(LevelEnd, TheResultScreenIsAskedForAfterTheWinRoutineDailyFaster) {
         gc.OnWin();
         EXPECT_TRUE(gc.HasSimulationCompleted);
         const double took = SecondsUntil([&] { return !screen.shownAt.empty(); }, 10);
-        EXPECT_NEAR(took, c.seconds, 1.5 / 60);
+        EXPECT_NEAR(took, c.seconds, c.tolerance);
         const std::vector<std::pair<bool, bool>> expected =
             c.gameOverRaised ? std::vector<std::pair<bool, bool>>{{true, false}} : std::vector<std::pair<bool, bool>>{};
         EXPECT_EQ(gameOvers, expected);
@@ -60,7 +68,7 @@ TEST_F(LevelEnd, AnAdBreakHoldsTheWinRoutineBeforeAndAfterItsStartDelay) {
     app.Seconds(5);
     EXPECT_TRUE(screen.shownAt.empty());
     adBreak.showing = false;
-    EXPECT_NEAR(SecondsUntil([&] { return !screen.shownAt.empty(); }, 10), 3.9, 1.5 / 60);
+    EXPECT_NEAR(SecondsUntil([&] { return !screen.shownAt.empty(); }, 10), kNormalWinSeconds, kRevealFrames);
 }
 
 TEST_F(LevelEnd, TheWinIsStoredBeforeItsRoutineRuns) {
@@ -121,7 +129,7 @@ TEST_F(LevelEnd, AHardLevelRewardsItsFirstWinOnlyADailyLevelEveryWin) {
         GameController& gc = Play(*c.mode, 1);
         const std::int64_t before = UserData::Keys();
         gc.OnWin();
-        app.Seconds(4.5);
+        app.Seconds(kNormalWinSeconds + 0.6);
         ASSERT_EQ(screen.shownAt.size(), 1u);
         EXPECT_EQ(UserData::Keys() - before, c.keysGained);
         EXPECT_EQ(screen.reward != nullptr, c.shown);
