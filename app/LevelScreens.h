@@ -13,6 +13,10 @@
 #include "engine/render/Sprite.h"
 #include "foundation/vemo/SceneSingleton.h"
 
+namespace Kvt {
+class PanelCurrency;
+}
+
 namespace Sticker {
 
 // The key counter: a mirror of the player's keys that runs ahead of a fly-in.
@@ -93,6 +97,11 @@ public:
     virtual void MoveSavedPanel(bool moveIn, bool isSaveSuccess) {}
     // Switches the display's canvases on or off (a capture hides them).
     virtual void SetCanvasesEnabled(bool enabled) {}
+    // ---- placement marks
+    // The star counter the placement stars fly to; null without one.
+    virtual Kvt::PanelCurrency* PanelCurrencyStar() { return nullptr; }
+    // One pulse of the free-prize button as a star lands (skipped while the display has none).
+    virtual void PulsateFreePrizeButton() {}
 };
 
 // The win screen; among its steps it deletes the won level's saved countdown. The level fills it

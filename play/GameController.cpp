@@ -23,15 +23,25 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/behaviours/Curve.h"
+#include "foundation/behaviours/PanelStarCurrency.h"
 #include "foundation/corvel/Stage.h"
 #include "foundation/corvel/StageErrors.h"
 #include "foundation/kvt/Chapter.h"
 #include "foundation/kvt/KvtController.h"
 #include "foundation/kvt/Level.h"
+#include "foundation/vemo/ParticleController.h"
+#include "foundation/vemo/Spawnable.h"
 #include "play/CameraController.h"
 #include "play/CameraTriggerUI.h"
 #include "play/CompassController.h"
 #include "play/HandGestureController.h"
+#include "play/CurrencyEffectInBoardController.h"
+#include "play/InteractableStickerAnimation.h"
+#include "play/MarkController.h"
+#include "play/MovingStickerController.h"
+#include "play/SpawnFollowCurve.h"
+#include "play/SpawnFollowCurveController.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
@@ -41,6 +51,8 @@
 #include "play/PeelEffect.h"
 #include "play/RevealController.h"
 #include "play/ui/ImageShineEffect.h"
+#include "play/ui/PanelCompassCurrency.h"
+#include "play/ui/PanelHintCurrency.h"
 #include "play/ui/StickerUI.h"
 #include "play/ui/UIFlash.h"
 #include "play/ui/UITouchBlocker.h"
@@ -72,6 +84,19 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<UI::UITouchBlocker>(UI::UITouchBlocker::kTypeName);
     engine::TypeRegistry::Register<HandGestureController>(HandGestureController::kTypeName);
     engine::TypeRegistry::Register<CompassController>(CompassController::kTypeName);
+    // Placement marks and flights, with the foundation types their scene objects name.
+    engine::TypeRegistry::Register<Vemo::Spawnable>(Vemo::Spawnable::kTypeName);
+    engine::TypeRegistry::Register<Vemo::ParticleController>(Vemo::ParticleController::kTypeName);
+    engine::TypeRegistry::Register<Curve>(Curve::kTypeName);
+    engine::TypeRegistry::Register<PanelStarCurrency>(PanelStarCurrency::kTypeName);
+    engine::TypeRegistry::Register<MarkController>(MarkController::kTypeName);
+    engine::TypeRegistry::Register<XMark>(XMark::kTypeName);
+    engine::TypeRegistry::Register<CurrencyEffectInBoardController>(CurrencyEffectInBoardController::kTypeName);
+    engine::TypeRegistry::Register<PanelCompassCurrency>(PanelCompassCurrency::kTypeName);
+    engine::TypeRegistry::Register<PanelHintCurrency>(PanelHintCurrency::kTypeName);
+    engine::TypeRegistry::Register<MovingStickerController>(MovingStickerController::kTypeName);
+    engine::TypeRegistry::Register<SpawnFollowCurveController>(SpawnFollowCurveController::kTypeName);
+    engine::TypeRegistry::Register<SpawnFollowCurve>(SpawnFollowCurve::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -367,6 +392,11 @@ void GameController::InitializeGeneralGameMechanic() {
     if (!book) return;
     SetupCamera();
     SetBackgroundBorder();
+    if (MarkController* marks = MarkController::Instance()) {
+        const engine::SpriteRenderer* frame = nestedFrameTemplate ? nestedFrameTemplate->GetComponent<engine::SpriteRenderer>() : nullptr;
+        marks->SetSortingOrder((frame ? frame->sortingOrder : 0) + 1);
+        marks->UpdateSortingLayer(SortingLayerDefault);
+    }
 }
 
 void GameController::SetupBook() {
@@ -565,7 +595,14 @@ void GameController::SetupStickers() {
         StickerSlot* slot = set.stickerSlot.Get();
         if (!set.nestedBook || !slot) continue;
         set.nestedBook->SetTriggerSticker(slot);
-        if (!slot->IsFilled() || !set.nestedBook->IsCompleted()) continue;
+        if (!slot->IsFilled()) continue;
+        if (!set.nestedBook->IsCompleted()) {
+            // Still to be done: the sticker invites a tap.
+            if (!slot->gameObject().GetComponent<InteractableStickerAnimation>())
+                slot->gameObject().AddComponent<InteractableStickerAnimation>();
+            continue;
+        }
+        if (auto* wiggle = slot->gameObject().GetComponent<InteractableStickerAnimation>()) engine::Destroy(*wiggle);
         if (StickerPiece* piece = slot->GetStickerPiece()) {
             if (set.final) piece->SetStickerPieceOnFilled(set.final);
             piece->SetHasTransformedToFinalSprite(true);
@@ -701,6 +738,7 @@ void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int sti
         ++PlacedStickersCount;
     }
     slot->FillStickerSlot(piece);
+    HandleMovingSticker(stickerIndex, false);
     for (auto& hidden : set.stickersToReveal)
         if (hidden) hidden->RevealSticker();
     piece.SetStickerPieceOnFilled(set.color);
@@ -715,6 +753,7 @@ void GameController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("nestedCloseButtonTemplate", nestedCloseButtonTemplate);
     fields.ReadRef("nestedFrameTemplate", nestedFrameTemplate);
     fields.ReadRef("nestedOverlayTemplate", nestedOverlayTemplate);
+    fields.ReadRef("nestedArrowTemplate", nestedArrowTemplate);
     fields.ReadRef("spriteBorderBlack", spriteBorderBlack);
     fields.ReadRef("spriteBorderWhite", spriteBorderWhite);
     fields.ReadRef("particleTransitionTemplate", particleTransitionTemplate);

@@ -94,6 +94,8 @@ public:
     engine::Ref<engine::GameObject> nestedCloseButtonTemplate;
     engine::Ref<engine::GameObject> nestedFrameTemplate;
     engine::Ref<engine::GameObject> nestedOverlayTemplate;
+    // The arrow over a placed sticker that opens a nested book.
+    engine::Ref<engine::GameObject> nestedArrowTemplate;
     engine::Ref<engine::SpriteRenderer> spriteBorderBlack;
     engine::Ref<engine::SpriteRenderer> spriteBorderWhite;
     engine::MaterialPtr highlighterMaterial, highlighterDailyMaterial;
@@ -343,7 +345,7 @@ public:
     void AnimateStickerPeelEffect(Items::StickerPiece& placedStickerPiece, int stickerIndex);
     void CheckIfPlacedStickerIsInteractable(int stickerIndex);
     void DisableStickerSlotRenderer(int stickerIndex);
-    void HandleMovingSticker(int stickerIndex, bool withDelay) {}
+    void HandleMovingSticker(int stickerIndex, bool withDelay);
     void HandleSecretGift(int stickerIndex);
     // When the app comes back during a drag, the drag is released where the finger last was.
     void HandleNormalGameMechanicPause(bool pause);
@@ -383,6 +385,8 @@ private:
     // ---- tray, drag and placement
     // The placement sequence at the end of the put animation.
     void OnStickerPutComplete(int stickerIndex);
+    // The placement's burst and stars; the sticker counter rises when they land.
+    void SpawnPlacementStars(engine::Vector3 from);
     // The set of sticker i, or null.
     Items::Book::StickerSet* SetOf(int stickerIndex);
     // Initialises a tray cell for sticker i (its custom cell or the plain look).

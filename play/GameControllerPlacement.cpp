@@ -15,6 +15,10 @@
 #include "foundation/behaviours/VibrationController.h"
 #include "foundation/helpers/InputUtils.h"
 #include "play/GameController.h"
+#include "play/InteractableStickerAnimation.h"
+#include "play/MarkController.h"
+#include "play/MovingStickerController.h"
+#include "play/SpawnFollowCurveController.h"
 #include "play/PeelEffect.h"
 #include "play/SoundController.h"
 #include "play/items/Book.h"
@@ -196,6 +200,7 @@ void GameController::HandleIncorrectStickerPlacement(int stickerUIIndex) {
     engine::Destroy(piece->gameObject());
     // Put back onto the tray: no fuss.
     if (OverTray(R)) return;
+    if (MarkController* marks = MarkController::Instance()) marks->SpawnIncorrect({P.x, P.y, 0});
     if (VibrationController* v = VibrationController::Instance()) v->Vibrate();
     if (SoundController* sound = SoundController::Instance()) sound->PlayWrongSFX();
 }
@@ -234,8 +239,7 @@ void GameController::SetStickerSlotToFilled(StickerPiece& piece, int i, bool ani
         if (engine::SpriteRenderer* r = piece.SpriteRenderer()) r->SetEnabled(true);
         if (engine::GameObject* mesh = piece.MeshObject()) mesh->SetActive(false);
         if (auto* c = piece.Collider()) c->SetEnabled(static_cast<bool>(set->nestedBook));
-        AppController* app = AppController::Instance();
-        UserData::AddStickerCount(app && app->PlayingPlacement() == Kvt::AudiomobPlacement::FreePrize ? 2 : 1);
+        SpawnPlacementStars(piece.transform().position());
         if (SoundController* sound = SoundController::Instance()) sound->PlayCorrectSFX();
         if (VibrationController* v = VibrationController::Instance()) v->Haptic();
         if (!set->nestedBook) slot->PlayAnimation();
@@ -281,19 +285,49 @@ void GameController::OnStickerPutComplete(int i) {
         if (engine::GameObject* mesh = piece->MeshObject()) mesh->SetActive(false);
         if (auto* c = piece->Collider()) c->SetEnabled(static_cast<bool>(set->nestedBook));
     }
-    // The stars' flight comes with the placement marks; until then they land at once.
-    AppController* app = AppController::Instance();
-    UserData::AddStickerCount(app && app->PlayingPlacement() == Kvt::AudiomobPlacement::FreePrize ? 2 : 1);
+    StickerPiece* placed = slot->GetStickerPiece();
+    const engine::Vector3 from = placed ? placed->transform().position() : slot->transform().position();
+    SpawnPlacementStars(from);
     if (SoundController* sound = SoundController::Instance()) sound->PlayCorrectSFX();
     if (VibrationController* v = VibrationController::Instance()) v->Haptic();
     if (!set->nestedBook) slot->PlayAnimation();
+    else if (!slot->gameObject().GetComponent<InteractableStickerAnimation>())
+        slot->gameObject().AddComponent<InteractableStickerAnimation>();
     HandleMovingSticker(i, true);
     ResetStickersZPosition();
     if (currentNestedBook && HasNestedTutorial && IsTutorialNestedRunning) IsTutorialNestedRunning = false;
-    // Revealed slots show when the sticker lands (their flight comes with the reveal flights).
-    for (auto& hidden : set->stickersToReveal)
-        if (hidden) hidden->RevealSticker();
+    // Each revealed slot shows when its token lands.
+    SpawnFollowCurveController* reveals = SpawnFollowCurveController::Instance();
+    for (std::size_t k = 0; k < set->stickersToReveal.size(); ++k) {
+        engine::Ref<StickerSlot> hidden = set->stickersToReveal[k];
+        if (!hidden) continue;
+        auto show = [hidden] {
+            if (hidden) hidden->RevealSticker();
+        };
+        if (!reveals) {
+            show();
+            continue;
+        }
+        engine::SpriteRenderer* look = hidden->SpriteRenderer();
+        reveals->SpawnAndMove(look ? look->sprite : nullptr, from, hidden->transform().position(), static_cast<int>(k) + 1, show);
+    }
     HandleSecretGift(i);
+}
+
+void GameController::SpawnPlacementStars(engine::Vector3 from) {
+    AppController* app = AppController::Instance();
+    const int step = app && app->PlayingPlacement() == Kvt::AudiomobPlacement::FreePrize ? 2 : 1;
+    auto count = [step] { UserData::AddStickerCount(step); };
+    if (MarkController* marks = MarkController::Instance()) marks->SpawnCorrect(from, step, count);
+    else count();
+}
+
+void GameController::HandleMovingSticker(int i, bool withDelay) {
+    if (i < 0 || static_cast<std::size_t>(i) >= stickerSlotsList.size() || !stickerSlotsList[static_cast<std::size_t>(i)]) return;
+    auto* moving = stickerSlotsList[static_cast<std::size_t>(i)]->gameObject().GetComponent<MovingStickerController>();
+    if (!moving) return;
+    if (withDelay) moving->MoveToAnotherPlaceWithDelay();
+    else moving->MoveToAnotherPlaceDirectly();
 }
 
 void GameController::CheckIfPlacedStickerIsInteractable(int i) {

@@ -147,6 +147,7 @@ void InGameUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("buttonCheatC", buttonCheatC);
     fields.ReadRef("buttonWelcomeGift", buttonWelcomeGift);
     fields.ReadRef("healthPointUI", healthPointUI);
+    fields.ReadRef("panelCurrencyStar", panelCurrencyStar);
     fields.Read("SilhouetteColor", SilhouetteColor);
     fields.Read("ReverseBlackColor", ReverseBlackColor);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/kvt/PanelCurrency.h"
 
 namespace Sticker::UI {
 
@@ -56,6 +57,8 @@ public:
         buttonDownload, buttonCheatZ, buttonCheatX, buttonCheatC;
     engine::Ref<engine::RectTransform> buttonWelcomeGift;
     engine::Ref<HealthPointUI> healthPointUI;
+    // ---- placement marks
+    engine::Ref<Kvt::PanelCurrency> panelCurrencyStar;
 
     engine::Sequence showInGameUISequence, hideInGameUISequence;
     engine::Vector3 buttonDownloadInPos, buttonDownloadOutPos;
@@ -87,6 +90,7 @@ public:
     void MoveDownloadImageButton(bool moveIn) override;
     void MoveSavedPanel(bool moveIn, bool isSaveSuccess) override;
     void SetCanvasesEnabled(bool enabled) override;
+    Kvt::PanelCurrency* PanelCurrencyStar() override { return panelCurrencyStar.Get(); }
     void SetCanvasInGameButtonBelowOverlay();
     void ResetCanvasInGameButton();
     void SetSortingOrder(int sortOrder);

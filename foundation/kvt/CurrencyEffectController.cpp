@@ -33,7 +33,9 @@ T* CopyUnder(const T& original, engine::Transform& parent) {
     return copy.template GetComponent<T>();
 }
 
-void DropIcons(CurrencyMove& flight) {
+}  // namespace
+
+void CurrencyEffectController::DropIcons(CurrencyMove& flight) {
     for (IconsMove& record : flight.icons)
         if (record.icon) engine::Destroy(record.icon->gameObject());
     for (auto& icon : flight.spreading)
@@ -41,8 +43,6 @@ void DropIcons(CurrencyMove& flight) {
     flight.icons.clear();
     flight.spreading.clear();
 }
-
-}  // namespace
 
 void CurrencyEffectController::RegisterTypes() {
     engine::TypeRegistry::Register<CurrencyEffectController>(kTypeName);
@@ -57,9 +57,9 @@ std::int32_t CurrencyEffectController::IconsFor(std::int32_t count) {
     return 25;
 }
 
-void CurrencyEffectController::ReadFields(engine::FieldReader& fields) {
-    if (!fields.Has("currencies") || !fields.Json()["currencies"].is_array()) return;
-    currencies.clear();
+std::vector<CurrencyEffectController::Currency> CurrencyEffectController::ReadCurrencies(engine::FieldReader& fields) {
+    std::vector<Currency> list;
+    if (!fields.Has("currencies") || !fields.Json()["currencies"].is_array()) return list;
     for (const auto& entry : fields.Json()["currencies"]) {
         if (!entry.is_object()) continue;
         Currency c;
@@ -69,22 +69,31 @@ void CurrencyEffectController::ReadFields(engine::FieldReader& fields) {
         c.panelPath = entry.value("panel", "");
         if (entry.contains("soundReward")) c.soundReward = engine::AudioClip::Load(entry.value("soundReward", ""));
         if (entry.contains("soundFinished")) c.soundFinished = engine::AudioClip::Load(entry.value("soundFinished", ""));
-        currencies.push_back(std::move(c));
+        list.push_back(std::move(c));
     }
+    return list;
 }
 
-void CurrencyEffectController::OnCreated() {
-    Singleton::OnCreated();
-    // The entries name their templates by path below the controller; point them at this copy.
+void CurrencyEffectController::FindTemplates(std::vector<Currency>& currencies, engine::Transform& root) {
     for (Currency& c : currencies) {
         auto find = [&](const std::string& path) -> engine::GameObject* {
-            engine::Transform* t = path.empty() ? nullptr : transform().Find(path);
+            engine::Transform* t = path.empty() ? nullptr : root.Find(path);
             return t ? &t->gameObject() : nullptr;
         };
         if (auto* go = find(c.iconPath)) c.icon = go->GetComponent<engine::Image>();
         if (auto* go = find(c.textInformationPath)) c.textInformation = go->GetComponent<engine::Text>();
         if (auto* go = find(c.panelPath)) c.panel = go->GetComponent<engine::CanvasGroup>();
     }
+}
+
+void CurrencyEffectController::ReadFields(engine::FieldReader& fields) {
+    if (fields.Has("currencies") && fields.Json()["currencies"].is_array()) currencies = ReadCurrencies(fields);
+}
+
+void CurrencyEffectController::OnCreated() {
+    Singleton::OnCreated();
+    // The entries name their templates by path below the controller; point them at this copy.
+    FindTemplates(currencies, transform());
 }
 
 void CurrencyEffectController::OnStarted() { OnFrame(); }
@@ -114,8 +123,8 @@ void CurrencyEffectController::SpawnCurrency(std::int32_t count, engine::Vector2
               std::move(onSequenceComplete), spreadMultiplier, randomScaleFactor);
     if (!showText) return;
     const engine::Vector3 offset = positionModifier ? engine::Vector3{positionModifier->x, positionModifier->y, 0} : engine::Vector3{};
-    ShowInformation(*entry, information, position, offset);
-    ShowAmount(*entry, count, position, offset, color);
+    ShowInformation(*entry, transform(), information, {position.x, position.y, 0}, offset);
+    ShowAmount(*entry, transform(), count, {position.x, position.y, 0}, offset, color);
 }
 
 void CurrencyEffectController::Spawn(const engine::Image& icon, std::int32_t count, engine::Vector2 position, PanelCurrency& target,
@@ -136,7 +145,6 @@ void CurrencyEffectController::Spawn(const engine::Image& icon, std::int32_t cou
     flight->onComplete = std::move(onComplete);
     flight->onSequenceComplete = std::move(onSequenceComplete);
     flight->soundFinished = soundFinished;
-    std::weak_ptr<CurrencyMove> weak = flight;
 
     for (std::int32_t i = 0; i < icons; ++i) {
         engine::Image* copy = CopyUnder(icon, transform());
@@ -152,36 +160,40 @@ void CurrencyEffectController::Spawn(const engine::Image& icon, std::int32_t cou
         do {
             u = {Uniform(-1, 1), Uniform(-1, 1)};
         } while (u.x * u.x + u.y * u.y > 1);
-        const float reach = 36 * scaleFactor * spreadMultiplier;
-        engine::Ref<engine::Image> ref(copy);
-        flight->spreading.push_back(ref);
-        engine::DOLocalMove(copy->transform(), copy->transform().localPosition() + engine::Vector3{u.x * reach, u.y * reach, 0},
-                            0.3f + 0.02f * static_cast<float>(i))
-            .SetEase(engine::Ease::OutQuad)
-            .OnComplete([weak, ref] {
-                auto live = weak.lock();
-                if (!live || !ref) return;
-                std::erase(live->spreading, ref);
-                live->icons.push_back({ref, 0});
-            });
+        Spread(flight, *copy, u, 36 * scaleFactor * spreadMultiplier, 0.3f + 0.02f * static_cast<float>(i));
     }
     effect.push_back(std::move(flight));
 }
 
+void CurrencyEffectController::Spread(const std::shared_ptr<CurrencyMove>& flight, engine::Image& icon, engine::Vector2 u, float reach,
+                                      float duration) {
+    std::weak_ptr<CurrencyMove> weak = flight;
+    engine::Ref<engine::Image> ref(&icon);
+    flight->spreading.push_back(ref);
+    engine::DOLocalMove(icon.transform(), icon.transform().localPosition() + engine::Vector3{u.x * reach, u.y * reach, 0}, duration)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete([weak, ref] {
+            auto live = weak.lock();
+            if (!live || !ref) return;
+            std::erase(live->spreading, ref);
+            live->icons.push_back({ref, 0});
+        });
+}
+
 // ---- the "+N" panel and the information text
 
-void CurrencyEffectController::ShowInformation(const Currency& currency, const std::string& information, engine::Vector2 position,
-                                               engine::Vector3 offset) {
+void CurrencyEffectController::ShowInformation(const Currency& currency, engine::Transform& parent, const std::string& information,
+                                               engine::Vector3 position, engine::Vector3 offset) {
     if (!currency.textInformation) return;
     if (information.empty()) {
         currency.textInformation->gameObject().SetActive(false);
         return;
     }
-    engine::Text* text = CopyUnder(*currency.textInformation, transform());
+    engine::Text* text = CopyUnder(*currency.textInformation, parent);
     text->text = information;
     engine::Transform& t = text->transform();
     t.SetLocalScale({0, 0, 0});
-    t.SetPosition({position.x, position.y, 0});
+    t.SetPosition(position);
     t.SetLocalPosition(t.localPosition() + currency.textInformation->transform().localPosition());
     engine::DOScale(t, 1.0f, 0.2f).SetEase(engine::Ease::OutBack);
     engine::DOMove(t, t.position() + offset, 0.5f);
@@ -193,13 +205,13 @@ void CurrencyEffectController::ShowInformation(const Currency& currency, const s
         });
 }
 
-void CurrencyEffectController::ShowAmount(const Currency& currency, std::int32_t count, engine::Vector2 position, engine::Vector3 offset,
-                                          std::optional<engine::Color> color) {
+void CurrencyEffectController::ShowAmount(const Currency& currency, engine::Transform& parent, std::int32_t count, engine::Vector3 position,
+                                          engine::Vector3 offset, std::optional<engine::Color> color) {
     if (!currency.panel) return;
-    engine::CanvasGroup* group = CopyUnder(*currency.panel, transform());
+    engine::CanvasGroup* group = CopyUnder(*currency.panel, parent);
     engine::Transform& t = group->transform();
     t.SetLocalScale({0, 0, 0});
-    t.SetPosition({position.x, position.y, 0});
+    t.SetPosition(position);
     t.SetLocalPosition({t.localPosition().x, t.localPosition().y, 0});
     if (engine::Text* label = group->gameObject().GetComponentInChildren<engine::Text>()) {
         label->text = "+" + std::to_string(count);
@@ -226,6 +238,36 @@ engine::Vector3 CurrencyEffectController::TargetPoint(const PanelCurrency& panel
     return point;
 }
 
+void CurrencyEffectController::MoveIcons(CurrencyMove& flight, engine::Vector3 goal, float dt) {
+    for (std::size_t j = 0; j < flight.icons.size();) {
+        IconsMove& record = flight.icons[j];
+        if (!record.icon) {  // destroyed from outside: its share comes with the rest at completion
+            ++flight.arrivedCount;
+            flight.icons.erase(flight.icons.begin() + static_cast<std::ptrdiff_t>(j));
+            continue;
+        }
+        engine::Transform& icon = record.icon->transform();
+        const float speed = record.time;
+        const engine::Vector3 from = icon.position();
+        const float d = engine::Vector3::Distance(goal, from);
+        if (speed < d) record.time = d / 0.4f;
+        if (d < 0.1f) {
+            PlayEffect(flight.soundFinished);
+            flight.target->valueToBeAdded -= flight.step;
+            flight.temp -= flight.step;
+            ++flight.arrivedCount;
+            if (flight.onSequenceComplete) engine::Engine::Guard("currency arrival", flight.onSequenceComplete);
+            engine::Destroy(icon.gameObject());
+            flight.icons.erase(flight.icons.begin() + static_cast<std::ptrdiff_t>(j));
+            if (!flight.target) return;  // the callback closed the panel
+            continue;
+        }
+        const float stepLength = speed * dt;
+        icon.SetPosition(d <= stepLength ? goal : from + (goal - from) * (stepLength / d));
+        ++j;
+    }
+}
+
 void CurrencyEffectController::OnFrame() {
     scaleFactor = static_cast<float>(engine::Screen::width()) / 1242.0f;
     const float dt = engine::Time::deltaTime();
@@ -237,34 +279,7 @@ void CurrencyEffectController::OnFrame() {
             continue;
         }
         const bool allArrivedBefore = flight->iconsCount == flight->arrivedCount;
-        const engine::Vector3 target = TargetPoint(*flight->target);
-        for (std::size_t j = 0; j < flight->icons.size();) {
-            IconsMove& record = flight->icons[j];
-            if (!record.icon) {  // destroyed from outside: its share comes with the rest at completion
-                ++flight->arrivedCount;
-                flight->icons.erase(flight->icons.begin() + static_cast<std::ptrdiff_t>(j));
-                continue;
-            }
-            engine::Transform& icon = record.icon->transform();
-            const float speed = record.time;
-            const engine::Vector3 from = icon.position();
-            const float d = engine::Vector3::Distance(target, from);
-            if (speed < d) record.time = d / 0.4f;
-            if (d < 0.1f) {
-                PlayEffect(flight->soundFinished);
-                flight->target->valueToBeAdded -= flight->step;
-                flight->temp -= flight->step;
-                ++flight->arrivedCount;
-                if (flight->onSequenceComplete) engine::Engine::Guard("currency arrival", flight->onSequenceComplete);
-                engine::Destroy(icon.gameObject());
-                flight->icons.erase(flight->icons.begin() + static_cast<std::ptrdiff_t>(j));
-                if (!flight->target) break;  // the callback closed the panel
-                continue;
-            }
-            const float stepLength = speed * dt;
-            icon.SetPosition(d <= stepLength ? target : from + (target - from) * (stepLength / d));
-            ++j;
-        }
+        MoveIcons(*flight, TargetPoint(*flight->target), dt);
         if (allArrivedBefore && flight->target) {
             flight->target->valueToBeAdded -= flight->temp;
             Taptic();

@@ -59,13 +59,27 @@ public:
     void OnStarted() override;
     void OnFrame() override;
 
+    // What the board's own fly-in shares with this one.
+    // The entries of a "currencies" field; they name their templates by path below the controller.
+    static std::vector<Currency> ReadCurrencies(engine::FieldReader& fields);
+    static void FindTemplates(std::vector<Currency>& currencies, engine::Transform& root);
+    // The caption and the "+N" label of a gain at a world point, made under parent.
+    static void ShowInformation(const Currency& currency, engine::Transform& parent, const std::string& information,
+                                engine::Vector3 position, engine::Vector3 offset);
+    static void ShowAmount(const Currency& currency, engine::Transform& parent, std::int32_t count, engine::Vector3 position,
+                           engine::Vector3 offset, std::optional<engine::Color> color);
+    // The icon's spread move of `reach` around where it is; it joins the flight's icons at the end.
+    static void Spread(const std::shared_ptr<CurrencyMove>& flight, engine::Image& icon, engine::Vector2 unitCircle, float reach,
+                       float duration);
+    // One frame of the flight's icons towards goal (in the icons' space): each that lands
+    // delivers the flight's step and is destroyed.
+    static void MoveIcons(CurrencyMove& flight, engine::Vector3 goal, float dt);
+    static void DropIcons(CurrencyMove& flight);
+
 private:
     void Spawn(const engine::Image& icon, std::int32_t count, engine::Vector2 position, PanelCurrency& target,
                const engine::AudioClipPtr& soundReward, const engine::AudioClipPtr& soundFinished, std::function<void()> onComplete,
                std::function<void()> onSequenceComplete, float spreadMultiplier, float randomScaleFactor);
-    void ShowInformation(const Currency& currency, const std::string& information, engine::Vector2 position, engine::Vector3 offset);
-    void ShowAmount(const Currency& currency, std::int32_t count, engine::Vector2 position, engine::Vector3 offset,
-                    std::optional<engine::Color> color);
     // Where the icons of a flight land, in the icons' space.
     engine::Vector3 TargetPoint(const PanelCurrency& panel) const;
     float Uniform(float from, float to);

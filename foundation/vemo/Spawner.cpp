@@ -19,11 +19,16 @@ Spawner& Spawner::SetAsDefault() {
 
 Spawner& Spawner::AddPool(const Spawnable& spawnable) {
     if (spawnable.poolId.empty()) throw std::invalid_argument("ID is required for Spawn Info.");
-    if (poolDict_.contains(spawnable.poolId)) return *this;
-    engine::Ref<engine::GameObject> source(&spawnable.gameObject());
+    if (auto known = sources_.find(spawnable.poolId); known != sources_.end()) {
+        // A scene's template went with its scene: the same pool takes the next scene's copy.
+        if (!*known->second) *known->second = &spawnable.gameObject();
+        return *this;
+    }
+    auto source = std::make_shared<engine::Ref<engine::GameObject>>(&spawnable.gameObject());
+    sources_.emplace(spawnable.poolId, source);
     auto make = [this, source]() -> engine::Ref<engine::GameObject> {
-        if (!source) throw std::runtime_error("Spawner: the template of a pool was destroyed");
-        return &engine::Instantiate(*source, root_.Get(), false);
+        if (!*source) throw std::runtime_error("Spawner: the template of a pool was destroyed");
+        return &engine::Instantiate(**source, root_.Get(), false);
     };
     // Copies destroyed behind the pool's back are skipped, never touched.
     auto onGet = [](engine::Ref<engine::GameObject>& go) {
@@ -84,6 +89,7 @@ void Spawner::Unspawn(Spawnable& spawnable) {
 void Spawner::Dispose() {
     for (auto& [id, pool] : poolDict_) pool.Dispose();
     poolDict_.clear();
+    sources_.clear();
     if (default_ == this) default_ = nullptr;
 }
 

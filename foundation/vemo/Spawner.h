@@ -3,6 +3,7 @@
 // spawned ones are placed and parented, and unspawned ones go back inactive to their pool.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,8 @@ public:
     static void SetDefault(Spawner* spawner) { default_ = spawner; }
     Spawner& SetAsDefault();
 
-    // The first template registered under an id wins. Throws on an empty pool id.
+    // The first template registered under an id wins while it lives; once it is destroyed (its
+    // scene ended) the next one registered under the id takes its place. Throws on an empty pool id.
     Spawner& AddPool(const Spawnable& spawnable);
     // One listener: a second call replaces the first.
     Spawner& AddSpawnListener(Listener listener);
@@ -59,6 +61,7 @@ private:
 
     static inline Spawner* default_ = nullptr;
     std::map<std::string, ObjectPool, std::less<>> poolDict_;
+    std::map<std::string, std::shared_ptr<engine::Ref<engine::GameObject>>, std::less<>> sources_;
     engine::Ref<engine::Transform> root_;
     Listener onSpawn_;
 };

@@ -87,6 +87,16 @@ TEST_F(SpawnerTest, TheFirstTemplateOfAnIdWinsAndUnknownIdsSpawnNothing) {
     EXPECT_EQ(spawned, 1);
 }
 
+TEST_F(SpawnerTest, ATemplateThatWentWithItsSceneIsReplacedByTheNextOneOfItsId) {
+    GameObject* old = spawner->Spawn("mark");
+    spawner->Unspawn(*old);
+    mark.reset();  // the scene that held it has ended
+    auto next = MakeTemplate("mark", "next");
+    spawner->AddPool(*next->GetComponent<Vemo::Spawnable>());
+    EXPECT_EQ(spawner->Spawn("mark"), old);  // the free copy still serves
+    EXPECT_EQ(spawner->Spawn<Marker>("mark")->kind, "next");
+}
+
 TEST_F(SpawnerTest, TheListenerIsReplacedAndSeesTheActiveSpawnedObject) {
     std::string calls;
     spawner->AddSpawnListener([&](GameObject&) { calls += "a"; });

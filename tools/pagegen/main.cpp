@@ -763,6 +763,54 @@ void BuildCompassSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(dir);
 }
 
+// The marks and flights of a placement: the star that flies to the counter, the cross of a wrong
+// drop, the spark of the correct burst, the reveal token with its glow, and the arrow over a sticker
+// that opens a nested book. Each is drawn in a unit square around its centre.
+void BuildMarkSprites(const fs::path& resources, Output& out) {
+    const fs::path board = resources / "Pages/Board";
+    auto square = [](int pixels) { return Image(pixels, pixels, {-0.5, -0.5}, pixels); };
+    auto write = [&](const std::string& name, const Image& img, double ppu) {
+        out.files[board / (name + ".png")] = EncodePng(img);
+        out.files[board / (name + ".sprite.json")] = Text(Json{{"pixelsPerUnit", ppu}});
+    };
+    auto scaled = [](Polygon p, double k) {
+        for (auto& q : p) q = {q.x * k, q.y * k};
+        return p;
+    };
+
+    const Color gold{255, 204, 51, 255};
+    Image star = square(64);
+    star.Draw(scaled(Star(5, 0.45), 0.94), gold);
+    star.Draw(scaled(Star(5, 0.45), 0.94), Darker(gold, 30), 0.05);
+    write("star", star, 64);
+
+    const Color red{226, 68, 68, 255};
+    Image cross = square(64);
+    for (double degrees : {45.0, -45.0}) cross.Draw(Placed("bar", {0.9, 0.55}, degrees, {0, 0}), {255, 255, 255, 255});
+    for (double degrees : {45.0, -45.0}) cross.Draw(Placed("bar", {0.8, 0.4}, degrees, {0, 0}), red);
+    write("cross", cross, 80);
+
+    Image spark = square(32);
+    spark.Draw(scaled(Star(4, 0.35), 0.96), {255, 255, 255, 255});
+    write("spark", spark, 32);
+
+    Image token = square(64);
+    token.Draw(scaled(Ring(32, 0.5, 0.5), 0.9), {255, 244, 214, 255});
+    token.Draw(scaled(Ring(32, 0.5, 0.5), 0.9), gold, 0.08);
+    write("token", token, 100);
+
+    // A soft halo: faint discs, each smaller one adding to the light towards the centre.
+    Image glow = square(96);
+    for (int i = 0; i < 8; ++i) glow.Draw(scaled(Ring(48, 0.5, 0.5), 1 - 0.1 * i), {255, 236, 170, 40});
+    write("glow", glow, 96);
+
+    Image arrow = square(64);
+    const Polygon down{{-0.15, 0.45}, {0.15, 0.45}, {0.15, 0.05}, {0.38, 0.05}, {0, -0.45}, {-0.38, 0.05}, {-0.15, 0.05}};
+    arrow.Draw(down, {255, 255, 255, 255});
+    arrow.Draw(scaled(down, 0.8), {250, 140, 50, 255});
+    write("arrow", arrow, 100);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -793,6 +841,7 @@ int main(int argc, char** argv) {
         BuildBoardSprites(resources, out);
         BuildHandSprite(resources, out);
         BuildCompassSprites(resources, out);
+        BuildMarkSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
