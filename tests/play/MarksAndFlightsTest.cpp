@@ -245,12 +245,13 @@ TEST_F(MarksAndFlights, ALayerChangeTakesEveryMarkBackAndANewMarkTakesTheLayer) 
     EXPECT_FALSE(fading->gameObject().activeSelf());
     EXPECT_FALSE(burst->activeSelf());
 
-    // The cut fade must not hand the cross back a second time: two new crosses are two objects.
+    // The cut fade must not hand the cross back a second time: three new crosses are three objects.
     app.Seconds(0.5f);
-    marks.SpawnIncorrect({0, 0, 0});
-    marks.SpawnIncorrect({0, 0, 0});
-    ASSERT_EQ(marks.incorrectMarkList.size(), 2u);
+    for (int i = 0; i < 3; ++i) marks.SpawnIncorrect({0, 0, 0});
+    ASSERT_EQ(marks.incorrectMarkList.size(), 3u);
     EXPECT_NE(marks.incorrectMarkList[0].Get(), marks.incorrectMarkList[1].Get());
+    EXPECT_NE(marks.incorrectMarkList[1].Get(), marks.incorrectMarkList[2].Get());
+    EXPECT_NE(marks.incorrectMarkList[0].Get(), marks.incorrectMarkList[2].Get());
     for (auto& x : marks.incorrectMarkList) EXPECT_EQ(x->Sprite()->sortingLayerName, "NestedBook");
     marks.SpawnCorrect({0, 0, 0}, 1, {});
     EXPECT_EQ(marks.correctMarkList[0]->GetComponent<engine::ParticleSystem>()->sortingLayerName, "NestedBook");
