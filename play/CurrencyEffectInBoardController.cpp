@@ -45,10 +45,6 @@ void CurrencyEffectInBoardController::OnRemoved() {
     SceneSingleton::OnRemoved();
 }
 
-float CurrencyEffectInBoardController::Uniform(float from, float to) {
-    return std::uniform_real_distribution<float>(from, to)(random_);
-}
-
 engine::Vector2 CurrencyEffectInBoardController::CanvasPoint(engine::Vector3 worldPosition) const {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return worldPosition.xy();
@@ -99,22 +95,8 @@ void CurrencyEffectInBoardController::Spawn(const engine::Image& icon, std::int3
     flight->onSequenceComplete = std::move(onSequenceComplete);
     flight->soundFinished = soundFinished;
 
-    for (std::int32_t i = 0; i < n; ++i) {
-        engine::GameObject& go = engine::Instantiate(icon.gameObject(), &transform(), false);
-        go.SetActive(true);
-        engine::Image* copy = go.GetComponent<engine::Image>();
-        copy->transform().SetLocalPosition({position.x, position.y, 0});
-        copy->preserveAspect = true;
-        if (randomScaleFactor > 0) {
-            const float s = Uniform(std::max(1 - randomScaleFactor, 0.1f), 1 + 0.2f * randomScaleFactor);
-            copy->transform().SetLocalScale({s, s, s});
-        }
-        engine::Vector2 u;
-        do {
-            u = {Uniform(-1, 1), Uniform(-1, 1)};
-        } while (u.x * u.x + u.y * u.y > 1);
-        Kvt::CurrencyEffectController::Spread(flight, *copy, u, scaleFactor * 36 * spreadMultiplier, 0.3f + 0.02f * static_cast<float>(i));
-    }
+    Kvt::CurrencyEffectController::LaunchIcons(flight, icon, transform(), {position.x, position.y, 0}, true, randomScaleFactor,
+                                               scaleFactor * 36 * spreadMultiplier, random_);
     effect.push_back(std::move(flight));
 }
 

@@ -58,7 +58,6 @@ public:
     void OnRemoved() override;
 
 private:
-    float Uniform(float from, float to);
     std::mt19937 random_{std::random_device{}()};
 };
 

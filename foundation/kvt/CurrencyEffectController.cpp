@@ -98,10 +98,6 @@ void CurrencyEffectController::OnCreated() {
 
 void CurrencyEffectController::OnStarted() { OnFrame(); }
 
-float CurrencyEffectController::Uniform(float from, float to) {
-    return std::uniform_real_distribution<float>(from, to)(random_);
-}
-
 // ---- starting a flight
 
 void CurrencyEffectController::SpawnCurrency(std::int32_t count, engine::Vector2 position, PanelCurrency* target, bool showText,
@@ -146,23 +142,32 @@ void CurrencyEffectController::Spawn(const engine::Image& icon, std::int32_t cou
     flight->onSequenceComplete = std::move(onSequenceComplete);
     flight->soundFinished = soundFinished;
 
-    for (std::int32_t i = 0; i < icons; ++i) {
-        engine::Image* copy = CopyUnder(icon, transform());
-        // At the gain's point in the icons' space (screen pixels on the overlay canvas), where
-        // the "+N" panel appears too.
-        copy->transform().SetPosition({position.x, position.y, 0});
+    // At the gain's point in the icons' space (screen pixels on the overlay canvas), where the
+    // "+N" panel appears too.
+    LaunchIcons(flight, icon, transform(), {position.x, position.y, 0}, false, randomScaleFactor, 36 * scaleFactor * spreadMultiplier,
+                random_);
+    effect.push_back(std::move(flight));
+}
+
+void CurrencyEffectController::LaunchIcons(const std::shared_ptr<CurrencyMove>& flight, const engine::Image& icon, engine::Transform& parent,
+                                           engine::Vector3 start, bool localStart, float randomScaleFactor, float reach,
+                                           std::mt19937& random) {
+    auto uniform = [&](float from, float to) { return std::uniform_real_distribution<float>(from, to)(random); };
+    for (std::int32_t i = 0; i < flight->iconsCount; ++i) {
+        engine::Image* copy = CopyUnder(icon, parent);
+        if (localStart) copy->transform().SetLocalPosition(start);
+        else copy->transform().SetPosition(start);
         copy->preserveAspect = true;
         if (randomScaleFactor > 0) {
-            const float s = Uniform(std::max(1 - randomScaleFactor, 0.1f), 1 + 0.2f * randomScaleFactor);
+            const float s = uniform(std::max(1 - randomScaleFactor, 0.1f), 1 + 0.2f * randomScaleFactor);
             copy->transform().SetLocalScale({s, s, s});
         }
         engine::Vector2 u;
         do {
-            u = {Uniform(-1, 1), Uniform(-1, 1)};
+            u = {uniform(-1, 1), uniform(-1, 1)};
         } while (u.x * u.x + u.y * u.y > 1);
-        Spread(flight, *copy, u, 36 * scaleFactor * spreadMultiplier, 0.3f + 0.02f * static_cast<float>(i));
+        Spread(flight, *copy, u, reach, 0.3f + 0.02f * static_cast<float>(i));
     }
-    effect.push_back(std::move(flight));
 }
 
 void CurrencyEffectController::Spread(const std::shared_ptr<CurrencyMove>& flight, engine::Image& icon, engine::Vector2 u, float reach,

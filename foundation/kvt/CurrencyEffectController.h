@@ -68,6 +68,10 @@ public:
                                 engine::Vector3 position, engine::Vector3 offset);
     static void ShowAmount(const Currency& currency, engine::Transform& parent, std::int32_t count, engine::Vector3 position,
                            engine::Vector3 offset, std::optional<engine::Color> color);
+    // The flight's icons as copies of the icon under parent at start (world, or local to parent),
+    // each spreading out up to `reach` around it.
+    static void LaunchIcons(const std::shared_ptr<CurrencyMove>& flight, const engine::Image& icon, engine::Transform& parent,
+                            engine::Vector3 start, bool localStart, float randomScaleFactor, float reach, std::mt19937& random);
     // The icon's spread move of `reach` around where it is; it joins the flight's icons at the end.
     static void Spread(const std::shared_ptr<CurrencyMove>& flight, engine::Image& icon, engine::Vector2 unitCircle, float reach,
                        float duration);
@@ -82,8 +86,6 @@ private:
                std::function<void()> onSequenceComplete, float spreadMultiplier, float randomScaleFactor);
     // Where the icons of a flight land, in the icons' space.
     engine::Vector3 TargetPoint(const PanelCurrency& panel) const;
-    float Uniform(float from, float to);
-
     std::mt19937 random_{std::random_device{}()};
 };
 
