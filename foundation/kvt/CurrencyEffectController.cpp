@@ -113,10 +113,13 @@ void CurrencyEffectController::SpawnCurrency(std::int32_t count, engine::Vector2
             entry = &c;
             break;
         }
-    if (!entry) return;
-    if (entry->icon)
-        Spawn(*entry->icon, count, position, *target, entry->soundReward, entry->soundFinished, std::move(onComplete),
-              std::move(onSequenceComplete), spreadMultiplier, randomScaleFactor);
+    // Nothing can fly: what the flight stood for is delivered at once rather than never.
+    if (!entry || !entry->icon) {
+        if (onComplete) engine::Engine::Guard("currency flight complete", onComplete);
+        return;
+    }
+    Spawn(*entry->icon, count, position, *target, entry->soundReward, entry->soundFinished, std::move(onComplete),
+          std::move(onSequenceComplete), spreadMultiplier, randomScaleFactor);
     if (!showText) return;
     const engine::Vector3 offset = positionModifier ? engine::Vector3{positionModifier->x, positionModifier->y, 0} : engine::Vector3{};
     ShowInformation(*entry, transform(), information, {position.x, position.y, 0}, offset);

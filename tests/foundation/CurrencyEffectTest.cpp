@@ -117,11 +117,16 @@ TEST_F(CurrencyEffectTest, AFlightWhosePanelDiesIsDroppedWithItsIcons) {
 }
 
 TEST_F(CurrencyEffectTest, UnknownCurrenciesZeroAmountsAndAbsentPanelsStartNothing) {
+    int completed = 0;
+    auto done = [&] { ++completed; };
     panel->id = "Gems";
-    fx->SpawnCurrency(5, {0, 0}, panel);
+    fx->SpawnCurrency(5, {0, 0}, panel, false, "", {}, {}, done);
+    EXPECT_EQ(completed, 1);  // an unknown currency completes at once
     panel->id = "Key";
-    fx->SpawnCurrency(0, {0, 0}, panel);
-    fx->SpawnCurrency(5, {0, 0}, nullptr);
+    fx->SpawnCurrency(0, {0, 0}, panel, false, "", {}, {}, done);
+    fx->SpawnCurrency(5, {0, 0}, nullptr, false, "", {}, {}, done);
+    t.Seconds(1);
+    EXPECT_EQ(completed, 1);
     EXPECT_TRUE(fx->effect.empty());
     EXPECT_EQ(panel->valueToBeAdded, 0);
     EXPECT_EQ(Spawned(), 0);

@@ -32,6 +32,8 @@
 #include "play/items/Book.h"
 #include "play/items/StickerPiece.h"
 #include "play/items/StickerSlot.h"
+#include "play/ui/PanelCompassCurrency.h"
+#include "play/ui/PanelHintCurrency.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -187,6 +189,19 @@ TEST_F(MarksAndFlights, TheEndOfTheSceneStillCompletesEveryFlightUnderWay) {
         engine::Destroy(panel->gameObject());
         app.Frames(1);
     }
+}
+
+TEST_F(MarksAndFlights, ThePowerUpPanelsShowTheirStockLessWhatStillFlies) {
+    Sticker::UserData::Initialize();
+    Sticker::UserData::AddPowerup(Sticker::PowerupType::Hint, 4);
+    Sticker::UserData::AddPowerup(Sticker::PowerupType::Compass, 7);
+    auto& hint = GameObject::Create("Hint").AddComponent<Sticker::PanelHintCurrency>();
+    auto& compass = GameObject::Create("Compass").AddComponent<Sticker::PanelCompassCurrency>();
+    EXPECT_EQ(hint.Id(), "Hint");
+    EXPECT_EQ(compass.Id(), "Compass");
+    EXPECT_EQ(hint.GetCurrentValue(), Sticker::UserData::Powerup(Sticker::PowerupType::Hint));
+    EXPECT_EQ(compass.GetCurrentValue(), Sticker::UserData::Powerup(Sticker::PowerupType::Compass));
+    EXPECT_NE(hint.GetCurrentValue(), compass.GetCurrentValue());
 }
 
 // ---- the cross and the burst
