@@ -191,7 +191,7 @@ TEST_F(MarksAndFlights, TheEndOfTheSceneStillCompletesEveryFlightUnderWay) {
     }
 }
 
-TEST_F(MarksAndFlights, ThePowerUpPanelsShowTheirStockLessWhatStillFlies) {
+TEST_F(MarksAndFlights, ThePowerUpPanelsShowTheirOwnStock) {
     Sticker::UserData::Initialize();
     Sticker::UserData::AddPowerup(Sticker::PowerupType::Hint, 4);
     Sticker::UserData::AddPowerup(Sticker::PowerupType::Compass, 7);
