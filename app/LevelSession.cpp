@@ -12,7 +12,7 @@ void LevelSession::PauseInVideo() {
 }
 
 void LevelSession::UnPauseInVideo() {
-    Events::STARTGAMETIME().Invoke(true);
+    if (!HasLevelEnded()) Events::STARTGAMETIME().Invoke(true);
     UnpauseGame();
 }
 

@@ -23,9 +23,12 @@ public:
     bool isAllowedToSave = true;
 
     // Around a rewarded video: the countdown stops (Events::STARTGAMETIME(false)) and the level
-    // pauses, then the other way round. The level-play layer adds its own pause.
+    // pauses, then the other way round. The level-play layer adds its own pause. Once the level
+    // has ended the resume restarts no countdown (a popup over the result must not time it out).
     void PauseInVideo();
     void UnPauseInVideo();
+    // Won or lost, and not revived; the level-play layer fills it.
+    virtual bool HasLevelEnded() const { return false; }
     // Leaves the level for the menu; once the page is in, the stores are saved. The level-play
     // layer adds its level-fail report.
     virtual void GoToMenu();

@@ -180,12 +180,13 @@ void GameController::PauseGame() { SetPaused(true); }
 void GameController::UnpauseGame() { SetPaused(false); }
 
 // Pausing and resuming in one place: a flag, not a count, so one resume undoes any number of
-// pauses; a running tutorial keeps the input as it set it.
+// pauses; a running tutorial keeps the input as it set it, and so does the end of the level (a
+// popup closing over the result must not hand the board back).
 void GameController::SetPaused(bool paused) {
     isGamePaused = paused;
     IsPauseHandGestureAndPowerUpRedirect = paused;
     if (CompassController* compass = CompassController::Instance()) paused ? compass->Pause() : compass->Unpause();
-    if (IsTutorialRunning) return;
+    if (IsTutorialRunning || (!paused && HasSimulationCompleted)) return;
     isStickerUIInputEnabled = !paused;
     isTouchStickerInputEnabled = !paused;
     if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(!paused);

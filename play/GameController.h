@@ -261,6 +261,9 @@ public:
     // the countdown.
     void PauseGame() override;
     void UnpauseGame() override;
+    bool HasLevelEnded() const override { return HasSimulationCompleted; }
+    // The level number and mode text the analytics report.
+    std::pair<int, std::string> AnalyticsLevel() const;
     void GameTipTime(int index) {}
     // The tip period is over: the hand goes (the clock's pulse comes with the power-ups).
     void GameOverTipTime();
@@ -380,8 +383,6 @@ private:
     // What the win, the loss and the revive switch off (or back on) besides the input.
     void StopBoardForEnd();
     void SetBookThumbnail();
-    // The level number and mode text the analytics report.
-    std::pair<int, std::string> AnalyticsLevel() const;
     // ---- tray, drag and placement
     // The placement sequence at the end of the put animation.
     void OnStickerPutComplete(int stickerIndex);

@@ -29,6 +29,9 @@
 #include "screens/HealthPointUI.h"
 #include "screens/HeartUI.h"
 #include "screens/ButtonWelcomeGift.h"
+#include "screens/RetryUIController.h"
+#include "screens/ReviveUIController.h"
+#include "screens/RewardPopupController.h"
 #include "screens/KeyCurrencyUIController.h"
 #include "screens/Timer.h"
 #include "screens/WelcomeGiftController.h"
@@ -87,6 +90,15 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<WelcomeGiftController>(WelcomeGiftController::kTypeName);
     engine::TypeRegistry::Register<ButtonWelcomeGift>(ButtonWelcomeGift::kTypeName);
     engine::TypeRegistry::Register<WelcomeGiftUI>(WelcomeGiftUI::kTypeName);
+    // The reward popup with its claims, and the popups of a lost level.
+    engine::TypeRegistry::Register<RewardPopupController>(RewardPopupController::kTypeName);
+    engine::TypeRegistry::Register<PopupPrizeUI>(PopupPrizeUI::kTypeName);
+    engine::TypeRegistry::Register<PowerupRewardPopupController>(PowerupRewardPopupController::kTypeName);
+    engine::TypeRegistry::Register<BlimpRewardPopupController>(BlimpRewardPopupController::kTypeName);
+    engine::TypeRegistry::Register<ResultRewardPopupController>(ResultRewardPopupController::kTypeName);
+    engine::TypeRegistry::Register<SecretGiftRewardPopupController>(SecretGiftRewardPopupController::kTypeName);
+    engine::TypeRegistry::Register<ReviveUIController>(ReviveUIController::kTypeName);
+    engine::TypeRegistry::Register<RetryUIController>(RetryUIController::kTypeName);
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,
@@ -265,6 +277,8 @@ void InGameUIController::UpdateTraySpacing() {
 void InGameUIController::GameOver(bool isWin, bool bDeath) {
     if (isWin || bDeath) return;
     const LevelSession* level = LevelSession::Instance();
+    // A countdown that ran out after the end (won or lost) must not open the fail popup over it.
+    if (level && level->HasLevelEnded()) return;
     if (level && level->isRevive) {
         // The revive of the time-out popup was used: this loss is final.
         Events::GAMEOVER().Invoke(false, true);

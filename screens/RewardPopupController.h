@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DataUpLoading.h"
 #include "app/meta/RewardSO.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -77,6 +78,10 @@ public:
     const std::string& Placement() const { return placement; }
     int RewardMultiplier() const { return rewardMultiplier; }
     const Rewards& ShownRewards() const { return rewards; }
+    // Open, closing included.
+    bool IsShowing() const { return showing_; }
+    // The picture a prize shows in the popup (its Chinese one for a Chinese system), or null.
+    static engine::SpritePtr PopupIcon(const RewardSO& reward);
 
     // Opens the popup over prizes already granted; the claim runs the multiply button.
     void ShowWithAskMultiplier(std::string_view placement, int multiplier, IRewardPopupMultiplyClaim* claim,
@@ -92,7 +97,6 @@ public:
     void ResetCanvasSettings();
 
     void OnCreated() override;
-    void OnStarted() override;
     void OnRemoved() override;
     void ReadFields(engine::FieldReader& fields) override;
 
@@ -101,6 +105,7 @@ private:
     void DestroyAllPrizeItemsUI();
     void UpdatePrizeItemsQuantityOnMultiplierClaim(int multiplier);
     void ShowOverlay();
+    void FinishHide();
     engine::Routine ShowNothanksRVTextScaleIn();
     engine::Routine Hide_Delay();
 
@@ -111,15 +116,17 @@ private:
     int initialCanvasSortingOrder = 0;
     int rewardMultiplier = kDefaultMultiplier;
     engine::Ref<Sticker::ImageShineEffect> imageShineEffect;
-    engine::RoutineHandle noThanksRoutine;
-    bool started_ = false;
+    engine::RoutineHandle noThanksRoutine, hideRoutine;
+    // The cells made for the prizes on show, index-aligned with `rewards`.
+    std::vector<engine::Ref<PopupPrizeUI>> cells_;
+    bool showing_ = false, closing_ = false;
 };
 
 // The claims of the four reward paths; they differ only in the analytics source of the extra
 // prize. Each lives on the popup's own object.
 namespace detail {
 // Asks for the multiplier advertisement of the popup's placement; its reward multiplies the popup.
-void RunMultiplierClaim(RewardPopupController* popup, const char* source);
+void RunMultiplierClaim(RewardPopupController* popup, DataUpLoading::ConsumeOutputSource source);
 }  // namespace detail
 
 template <typename Self>
@@ -139,22 +146,22 @@ protected:
 class PowerupRewardPopupController : public RewardPopupClaim<PowerupRewardPopupController> {
 public:
     static constexpr const char* kTypeName = "Sticker.PowerupRewardPopupController";
-    static constexpr const char* kSource = "game_panel";
+    static constexpr auto kSource = DataUpLoading::ConsumeOutputSource::game_panel;
 };
 class BlimpRewardPopupController : public RewardPopupClaim<BlimpRewardPopupController> {
 public:
     static constexpr const char* kTypeName = "Sticker.BlimpRewardPopupController";
-    static constexpr const char* kSource = "game_giftblimp";
+    static constexpr auto kSource = DataUpLoading::ConsumeOutputSource::game_giftblimp;
 };
 class ResultRewardPopupController : public RewardPopupClaim<ResultRewardPopupController> {
 public:
     static constexpr const char* kTypeName = "Sticker.ResultRewardPopupController";
-    static constexpr const char* kSource = "gameover";
+    static constexpr auto kSource = DataUpLoading::ConsumeOutputSource::gameover;
 };
 class SecretGiftRewardPopupController : public RewardPopupClaim<SecretGiftRewardPopupController> {
 public:
     static constexpr const char* kTypeName = "Sticker.SecretGiftRewardPopupController";
-    static constexpr const char* kSource = "game_giftbox";
+    static constexpr auto kSource = DataUpLoading::ConsumeOutputSource::game_giftbox;
 };
 
 }  // namespace Sticker::UI
