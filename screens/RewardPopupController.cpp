@@ -157,7 +157,7 @@ void RewardPopupController::InitializePrizeItems(Rewards items) {
     DestroyAllPrizeItemsUI();
     if (!popupPrizeItem || !rewardListParent) return;
     for (const auto& reward : rewards) {
-        PopupPrizeUI& cell = engine::Instantiate(*popupPrizeItem, rewardListParent.Get());
+        PopupPrizeUI& cell = engine::Instantiate(*popupPrizeItem, &rewardListParent->transform());
         cells_.emplace_back(cell);
         if (reward) cell.Show(PopupIcon(*reward), reward->Amount());
         else cell.Show(nullptr, 0);
@@ -167,7 +167,8 @@ void RewardPopupController::InitializePrizeItems(Rewards items) {
 void RewardPopupController::DestroyAllPrizeItemsUI() {
     cells_.clear();
     if (!rewardListParent) return;
-    for (int i = rewardListParent->childCount() - 1; i >= 0; --i) engine::Destroy(rewardListParent->GetChild(i).gameObject());
+    engine::Transform& list = rewardListParent->transform();
+    for (int i = list.childCount() - 1; i >= 0; --i) engine::Destroy(list.GetChild(i).gameObject());
 }
 
 void RewardPopupController::OnCompleteShowRewardedAd() {

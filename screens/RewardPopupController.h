@@ -66,7 +66,7 @@ public:
     // Scene values.
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::RectTransform> content;
-    engine::Ref<engine::Transform> rewardListParent;
+    engine::Ref<engine::RectTransform> rewardListParent;
     engine::Ref<PopupPrizeUI> popupPrizeItem;
     engine::Ref<engine::Button> doubleClaimButton, noThanksButton;
     engine::Ref<engine::Text> claimButtonText;
