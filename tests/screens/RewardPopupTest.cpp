@@ -2,10 +2,10 @@
 // and shows, its captions, its button timing, the claim each opening binds, its claims through the
 // advertisement gate, and a popup over a won level.
 #include "ScreensFixture.h"
+#include "Taps.h"
 #include "app/Events.h"
 #include "app/leveltime/GameTime.h"
 #include "play/CameraController.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/framework/LanguageManager.h"
 #include "screens/RewardPopupController.h"
@@ -59,18 +59,7 @@ protected:
     void RunTo(double seconds) {
         while (engine::Time::unscaledTime() - openedAt < seconds - 1e-6) app.Frames(1);
     }
-    // Presses and releases the button where the player sees it; whether it answered.
-    bool Tap(const engine::Ref<engine::Button>& button) {
-        int clicks = 0;
-        button->onClick.AddListener([&clicks] { ++clicks; }, &clicks);
-        const engine::Vector2 at = popup->canvas->WorldToScreen(button->transform().position());
-        engine::Input::InjectPress(at);
-        app.Frames(1);
-        engine::Input::InjectRelease(at);
-        app.Frames(1);
-        button->onClick.RemoveAll(&clicks);
-        return clicks > 0;
-    }
+    bool Tap(const engine::Ref<engine::Button>& button) { return screens_test::Tap(app, button); }
     std::vector<std::string> Labels() const {
         std::vector<std::string> labels;
         engine::Transform& list = popup->rewardListParent->transform();
