@@ -4,6 +4,7 @@
 #include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
+#include "menus/MenuDialogTypes.h"
 #include "menus/MenuPage.h"
 #include "menus/MenuSwitchUI.h"
 #include "menus/MenuUI.h"
@@ -30,6 +31,8 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<ProgressBarUI>(ProgressBarUI::kTypeName);
     TypeRegistry::Register<ResponsiveGridLayout>(ResponsiveGridLayout::kTypeName);
     TypeRegistry::Register<UI::GridLayoutGroup>(UI::GridLayoutGroup::kTypeName);
+    // The menu's dialogs and popups.
+    RegisterMenuDialogTypes();
 }
 
 }  // namespace Sticker
