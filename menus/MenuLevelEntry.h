@@ -16,6 +16,9 @@ public:
     // the finished picture to the gallery once it is set up.
     virtual void Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit) = 0;
 
+    // What Play does underneath: the level selected, then the scene "Menu" changed to "Game".
+    static void SelectAndLoad(const LevelMode& levelMode, int level);
+
     // The main menu registered in this run, or null.
     static MenuLevelEntry* Current();
     // The main menu registers itself when it is made and passes null when it goes.

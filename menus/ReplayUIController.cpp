@@ -121,9 +121,9 @@ void ReplayUIController::ButtonReplay_OnClick() {
     if (!_levelMode) return;
     // A daily challenge replays for free; any other level spends one energy first (or opens the
     // energy popup), and only then is its progress deleted.
-    if (_levelMode != &LevelMode::Daily && !EnergyTime::CheckEnergyCost()) return;
     MenuLevelEntry* entry = Entry("ButtonReplay_OnClick");
     if (!entry) return;
+    if (_levelMode != &LevelMode::Daily && !EnergyTime::CheckEnergyCost()) return;
     UserData::ResetLevel(*_levelMode, _level);
     entry->Play(*_levelMode, _level);
 }

@@ -8,6 +8,7 @@
 #include "app/UserData.h"
 #include "app/leveltime/GameTime.h"
 #include "app/leveltime/PopupMotion.h"
+#include "app/leveltime/SettingToggles.h"
 #include "engine/ui/Image.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -105,38 +106,15 @@ void PauseUIController::Show() {
     PopupMotion::Show(window, imageOverlay, buttonClose);
 }
 
-void PauseUIController::RefreshIcons() {
-    Kvt::KvtController* game = Kvt::KvtController::Instance();
-    const bool sfxMuted = game && game->IsSFXMuted();
-    const bool vibration = game && game->IsVibrationEnabled();
-    const bool noAnimation = UserData::IsStickerAnimationDisabled();
-    SetShown(iconToggleSoundOff, sfxMuted);
-    SetShown(iconToggleSoundOn, !sfxMuted);
-    SetShown(iconToggleHapticOn, vibration);
-    SetShown(iconToggleHapticOff, !vibration);
-    SetShown(iconToggleAnimationOff, noAnimation);
-    SetShown(iconToggleAnimationOn, !noAnimation);
+SettingToggles::Icons PauseUIController::Icons() const {
+    return {iconToggleSoundOn, iconToggleSoundOff, iconToggleHapticOn, iconToggleHapticOff, iconToggleAnimationOn,
+            iconToggleAnimationOff};
 }
 
-void PauseUIController::ToggleSound() {
-    if (Kvt::KvtController* game = Kvt::KvtController::Instance()) {
-        game->ToggleMuteSFX();
-        game->ToggleMuteMusic();
-    }
-    RefreshIcons();
-}
-
-void PauseUIController::ToggleHaptic() {
-    Kvt::KvtController* game = Kvt::KvtController::Instance();
-    if (game) game->ToggleVibration();
-    RefreshIcons();
-    if (game && game->IsVibrationEnabled()) game->Vibrate();
-}
-
-void PauseUIController::ToggleAnimation() {
-    UserData::SetIsStickerAnimationDisabled(!UserData::IsStickerAnimationDisabled());
-    RefreshIcons();
-}
+void PauseUIController::RefreshIcons() { SettingToggles::Refresh(Icons()); }
+void PauseUIController::ToggleSound() { SettingToggles::ToggleSound(Icons()); }
+void PauseUIController::ToggleHaptic() { SettingToggles::ToggleHaptic(Icons()); }
+void PauseUIController::ToggleAnimation() { SettingToggles::ToggleAnimation(Icons()); }
 
 void PauseUIController::Button_Home() {
     if (GameTime* time = GameTime::Instance()) {

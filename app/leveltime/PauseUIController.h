@@ -4,6 +4,7 @@
 // welfare window's close). It asks for an interstitial when it shows, toggles sound, vibration and
 // the sticker animation, and its home button keeps the level's remaining time for the next entry.
 #include "engine/Object.h"
+#include "app/leveltime/SettingToggles.h"
 #include "foundation/vemo/SceneSingleton.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ public:
     void ReadFields(engine::FieldReader& fields) override;
 
 private:
+    SettingToggles::Icons Icons() const;
     void RefreshIcons();
 };
 

@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 
+#include <SDL_clipboard.h>
 #include <SDL_locale.h>
 #include <SDL_error.h>
 #include <SDL_misc.h>
@@ -30,6 +31,7 @@ struct DeviceState {
     std::array<bool, 4> autorotate{true, true, true, true};
     std::optional<SystemLanguage> language;
     std::string openedUrl;
+    std::string clipboard;  // the headless run's clipboard
 };
 
 DeviceState& State() { return Engine::Current().RunLocal<DeviceState>(); }
@@ -175,5 +177,21 @@ bool Device::OpenURL(const std::string& url) {
 }
 
 const std::string& Device::lastOpenedURL() { return State().openedUrl; }
+
+void Device::SetClipboardText(const std::string& text) {
+    if (Engine::Current().options().headless) {
+        State().clipboard = text;
+        return;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Error("SetClipboardText: " + std::string(SDL_GetError()));
+}
+
+std::string Device::clipboardText() {
+    if (Engine::Current().options().headless) return State().clipboard;
+    char* text = SDL_GetClipboardText();  // SDL's copy, "" when empty or on failure
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
 
 }  // namespace engine

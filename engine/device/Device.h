@@ -1,7 +1,7 @@
 #pragma once
 // Device services of this run: the screen orientation with its rotation permissions, the way the
-// device is held, the system language and the persistent data folder. The screen's size, density
-// and safe area are engine::Screen's (engine/render/Screen.h).
+// device is held, the system language, the persistent data folder and the clipboard. The
+// screen's size, density and safe area are engine::Screen's (engine/render/Screen.h).
 //
 // The orientation works as a phone's: the app either fixes one orientation or asks for automatic
 // rotation, which follows the way the device is held among the permitted orientations. A desktop
@@ -66,6 +66,10 @@ public:
     static bool OpenURL(const std::string& url);
     // The last address OpenURL accepted in this run ("" before any).
     static const std::string& lastOpenedURL();
+
+    // The system clipboard in a window (SDL's); a headless run keeps its own in memory.
+    static void SetClipboardText(const std::string& text);
+    static std::string clipboardText();
 };
 
 }  // namespace engine
