@@ -92,14 +92,19 @@ void ReplayUIController::Show(const LevelMode& levelMode, int level) {
     const LevelMode* mode = &levelMode;
     engine::Ref<ReplayUIController> self(this);
     downloads->AutomicDownloadForPicture(levelMode, name, [self, mode, level, name](const engine::SpritePtr& sprite) {
-        if (!sprite) return;
-        MainCardController::GetInstance().SetCardSpriteInModeAndLevelNumber(*mode, level, name, sprite);
-        // A late answer belongs to the level it was asked for: shown only while that level is open.
-        ReplayUIController* dialog = self.Get();
-        if (!dialog || !dialog->IsOpen() || dialog->_levelMode != mode || dialog->_level != level) return;
-        if (!dialog->_levelMetadata || dialog->_levelMetadata->thumbnailColoredName != name) return;
-        dialog->ShowThumbnail(sprite);
+        if (ReplayUIController* dialog = self.Get()) dialog->OnThumbnailDownloaded(*mode, level, name, sprite);
+        else if (sprite) MainCardController::GetInstance().SetCardSpriteInModeAndLevelNumber(*mode, level, name, sprite);
     });
+}
+
+void ReplayUIController::OnThumbnailDownloaded(const LevelMode& mode, int level, const std::string& name,
+                                               const engine::SpritePtr& sprite) {
+    if (!sprite) return;
+    MainCardController::GetInstance().SetCardSpriteInModeAndLevelNumber(mode, level, name, sprite);
+    // A late answer belongs to the level it was asked for: shown only while that level is open.
+    if (!IsOpen() || _levelMode != &mode || _level != level) return;
+    if (!_levelMetadata || _levelMetadata->thumbnailColoredName != name) return;
+    ShowThumbnail(sprite);
 }
 
 void ReplayUIController::ShowThumbnail(const engine::SpritePtr& sprite) {

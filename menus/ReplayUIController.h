@@ -5,6 +5,7 @@
 // the buttons are bound in the scene data. Replay and the previews leave the scene through the
 // main menu (MenuLevelEntry) without closing the dialog first.
 #include <memory>
+#include <string>
 
 #include "app/LevelMetadata.h"
 #include "app/LevelMode.h"
@@ -46,6 +47,10 @@ public:
     void ButtonPreview_OnClick();
     void ButtonDownload_OnClick();
     void ButtonClose_OnClick();
+
+    // A downloaded coloured thumbnail: it goes to the card cache, and is shown only while the
+    // dialog is still open on that mode, level and picture name.
+    void OnThumbnailDownloaded(const LevelMode& mode, int level, const std::string& name, const engine::SpritePtr& sprite);
 
     // The canvas is active.
     bool IsOpen() const;

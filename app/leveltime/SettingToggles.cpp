@@ -2,7 +2,9 @@
 
 #include "app/UserData.h"
 #include "engine/GameObject.h"
+#include "foundation/behaviours/VibrationController.h"
 #include "foundation/kvt/KvtController.h"
+#include "foundation/kvt/KvtHost.h"
 
 namespace Sticker::SettingToggles {
 
@@ -37,7 +39,10 @@ void ToggleHaptic(const Icons& icons) {
     Kvt::KvtController* game = Kvt::KvtController::Instance();
     if (game) game->ToggleVibration();
     Refresh(icons);
-    if (game && game->IsVibrationEnabled()) game->Vibrate();
+    if (!game || !game->IsVibrationEnabled()) return;
+    // A short vibration as the setting comes on.
+    if (VibrationController* vibration = VibrationController::Instance()) vibration->Haptic();
+    else if (Kvt::KvtHost* host = Kvt::KvtHost::Current()) host->VibrateShort();
 }
 
 void ToggleAnimation(const Icons& icons) {
