@@ -179,22 +179,27 @@ TEST_F(DialogsTest, ALateThumbnailIsCachedButShownOnlyOnTheLevelItWasAskedFor) {
 
     struct Case {
         const char* what;
+        const LevelMode* mode;
         int level;
         std::string picture;
         bool open, showsIt;
     };
-    for (const Case& c : {Case{"another level's answer", 2, otherName, true, false},
-                          Case{"another picture of the level", 1, "other_picture", true, false},
-                          Case{"after the dialog closed", 1, name, false, false}, Case{"the level's own answer", 1, name, true, true}}) {
+    const LevelMode* normal = &LevelMode::Normal;
+    for (const Case& c : {Case{"another level's answer", normal, 2, otherName, true, false},
+                          Case{"another level under the same name", normal, 2, name, true, false},
+                          Case{"another mode's level under the same name", &LevelMode::Hard, 1, name, true, false},
+                          Case{"another picture of the level", normal, 1, "other_picture", true, false},
+                          Case{"after the dialog closed", normal, 1, name, false, false},
+                          Case{"the level's own answer", normal, 1, name, true, true}}) {
         SCOPED_TRACE(c.what);
         cache.ClearAllCache();
         replay->Show(LevelMode::Normal, 1);
         if (!c.open) Click(replay->buttonClose);
         replay->iconThumbnail->sprite = shown;
         auto late = std::make_shared<engine::Sprite>(*shown);
-        replay->OnThumbnailDownloaded(LevelMode::Normal, c.level, c.picture, late);
+        replay->OnThumbnailDownloaded(*c.mode, c.level, c.picture, late);
         EXPECT_EQ(replay->iconThumbnail->sprite == late, c.showsIt);
-        EXPECT_EQ(cache.GetCardSpriteByModeAndLevelNumber(LevelMode::Normal, c.level, c.picture), late) << "cached anyway";
+        EXPECT_EQ(cache.GetCardSpriteByModeAndLevelNumber(*c.mode, c.level, c.picture), late) << "cached anyway";
     }
 }
 
@@ -229,6 +234,7 @@ TEST_F(DialogsTest, TheCollectionSetGreysItsActionsUntilTheSetIsCompleteAndRepla
     EXPECT_FALSE(shown(popup->buttonReplay) || shown(popup->buttonPreview));
     for (auto* b : {popup->buttonPlay.Get(), popup->buttonReplay.Get(), popup->buttonPreview.Get()}) EXPECT_FALSE(b->interactable());
     EXPECT_NE(popup->iconButtonPlay->material, nullptr);
+    Kvt::Level::Complete(LevelMode::Normal.id, 1, 1, 0);
     popup->Show(*metadata);  // showing again changes nothing
     EXPECT_EQ(greyImages(), 2);
     popup->Hide();
@@ -238,7 +244,6 @@ TEST_F(DialogsTest, TheCollectionSetGreysItsActionsUntilTheSetIsCompleteAndRepla
 
     // The whole set collected and the collection level played to its end: replay and preview,
     // and replay hands over to the replay dialog.
-    Kvt::Level::Complete(LevelMode::Normal.id, 1, 1, 0);
     Complete(LevelMode::Collection, 1);
     popup->Show(*metadata);
     EXPECT_EQ(greyImages(), 0);
@@ -310,6 +315,7 @@ TEST_F(DialogsTest, ASecondMessageIsDroppedAndTheHideActionRunsBeforeTheDestruct
     engine::Ref<Sticker::MessageUIController> ref(popup);
     Click(popup->buttonClose);
     run.Seconds(0.2);
+    ASSERT_TRUE(ref) << "still there after 0.2 s";
     EXPECT_FALSE(popup->window->gameObject().activeSelf()) << "the window is out after 0.15 s";
     EXPECT_EQ(actions.size(), 1u);
     run.Seconds(0.1);
