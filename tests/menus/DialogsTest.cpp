@@ -265,8 +265,11 @@ TEST_F(DialogsTest, SettingsToggleEachFlagByItselfStoreItAtOnceAndCopyTheUserId)
     auto* settings = Sticker::SettingsUIController::Instance();
     ASSERT_NE(settings, nullptr);
     Kvt::KvtController& game = *Kvt::KvtController::Instance();
+    const int inters = run.log().Count("ShowInters fail") + run.log().Count("interstitial shown");
     settings->Show();
     run.Seconds(1);
+    EXPECT_EQ(run.log().Count("ShowInters fail") + run.log().Count("interstitial shown"), inters + 1)
+        << "an interstitial asked for on opening";
     EXPECT_TRUE(settings->window->gameObject().activeSelf());
     EXPECT_FALSE(settings->welfareButtonObject->activeSelf());
 
