@@ -377,22 +377,15 @@ void DailyRewardUIController::UpdateSpacer() {
     if (rectButtonClaimSpacer) rectButtonClaimSpacer->gameObject().SetActive(claim && doubled);
 }
 
-void DailyRewardUIController::ShowButtonClaim() {
-    if (buttonClaim) buttonClaim->gameObject().SetActive(true);
+void DailyRewardUIController::SetButtonShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
     UpdateSpacer();
 }
-void DailyRewardUIController::HideButtonClaim() {
-    if (buttonClaim) buttonClaim->gameObject().SetActive(false);
-    UpdateSpacer();
-}
-void DailyRewardUIController::ShowButtonClaimDouble() {
-    if (buttonDouble) buttonDouble->gameObject().SetActive(true);
-    UpdateSpacer();
-}
-void DailyRewardUIController::HideButtonClaimDouble() {
-    if (buttonDouble) buttonDouble->gameObject().SetActive(false);
-    UpdateSpacer();
-}
+
+void DailyRewardUIController::ShowButtonClaim() { SetButtonShown(buttonClaim, true); }
+void DailyRewardUIController::HideButtonClaim() { SetButtonShown(buttonClaim, false); }
+void DailyRewardUIController::ShowButtonClaimDouble() { SetButtonShown(buttonDouble, true); }
+void DailyRewardUIController::HideButtonClaimDouble() { SetButtonShown(buttonDouble, false); }
 
 void DailyRewardUIController::EnableButtonClaims() {
     for (engine::Button* button : {buttonClaim.Get(), buttonDouble.Get()})

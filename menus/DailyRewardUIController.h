@@ -113,6 +113,8 @@ private:
     DailyRewardItem* Item(int index) const;
     RewardPopUpView* PopUp() const;
     void ShowReward(std::shared_ptr<const RewardSO> reward, bool showDouble, bool hidePageAfter);
+    // Each claim button with the spacer between them.
+    void SetButtonShown(const engine::Ref<engine::Button>& button, bool shown);
     void UpdateSpacer();
 
     engine::Sequence sequence;
