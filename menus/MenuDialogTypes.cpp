@@ -1,5 +1,6 @@
 #include "menus/MenuDialogTypes.h"
 
+#include "foundation/framework/LanguageManager.h"
 #include "menus/CollectionSetUIController.h"
 #include "menus/DailyRewardUIController.h"
 #include "menus/MessageUIController.h"
@@ -9,6 +10,7 @@
 namespace Sticker {
 
 void RegisterMenuDialogTypes() {
+    TiravoFramework::RegisterLanguageTypes();  // the dialogs' labels
     CollectionSetUIController::RegisterTypes();
     DailyRewardUIController::RegisterTypes();
     MessageUIController::RegisterTypes();
