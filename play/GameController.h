@@ -178,6 +178,10 @@ public:
     bool IsLastLevel(const LevelMode& mode) const;
     bool IsAllLevelComplete() const;
     bool IsAllLevelComplete(const LevelMode& mode) const;
+    // The level number and mode text the analytics report.
+    std::pair<int, std::string> AnalyticsLevel() const;
+    // The number a level is stored under: the selected calendar day for Daily levels.
+    std::int64_t ProgressKeyLevel() const;
     engine::Routine WaitUntilAdBreakClosed();
     void EnableTouchStickerInput() { isTouchStickerInputEnabled = true; }
     void DisableTouchStickerInput() { isTouchStickerInputEnabled = false; }
@@ -414,8 +418,6 @@ private:
     // Saved indices that name a sticker the player places, each once.
     std::vector<int> RestorableIndices(bool allowBuildStickers) const;
     void RestoreCamera(bool hadProgress);
-    // The number a level is stored under: the selected calendar day for Daily levels.
-    std::int64_t ProgressKeyLevel() const;
 
     bool isGamePaused = false;
     int builtItemCount_ = 0;

@@ -36,6 +36,8 @@
 #include "screens/Timer.h"
 #include "screens/WelcomeGiftController.h"
 #include "screens/WelcomeGiftUI.h"
+#include "screens/ResultUIController.h"
+#include "screens/RewardPopUp.h"
 
 namespace Sticker::UI {
 
@@ -99,6 +101,12 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<SecretGiftRewardPopupController>(SecretGiftRewardPopupController::kTypeName);
     engine::TypeRegistry::Register<ReviveUIController>(ReviveUIController::kTypeName);
     engine::TypeRegistry::Register<RetryUIController>(RetryUIController::kTypeName);
+    // The result screen and its reward lists.
+    engine::TypeRegistry::Register<ResultUIController>(ResultUIController::kTypeName);
+    engine::TypeRegistry::Register<ResultUICollectibleSticker>(ResultUICollectibleSticker::kTypeName);
+    engine::TypeRegistry::Register<RewardGroupUI>(RewardGroupUI::kTypeName);
+    engine::TypeRegistry::Register<RewardPopUp>(RewardPopUp::kTypeName);
+    engine::TypeRegistry::Register<RewardPopUpItem>(RewardPopUpItem::kTypeName);
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,

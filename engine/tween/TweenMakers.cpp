@@ -86,6 +86,14 @@ Tween DOPunchPosition(Transform& transform, Vector3 punch, float duration, int v
 Tween DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Punch(transform, &Transform::localScale, &Transform::SetLocalScale, punch, duration, vibrato, elasticity);
 }
+// The local turn about z, as a 2D scene turns.
+Tween DOPunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
+    Transform* t = &transform;
+    return detail::Own(TweenSystem::Current().Punch([t] { return Vector3(0, 0, t->localRotation().EulerZ()); },
+                                                    [t](Vector3 e) { t->SetLocalEulerZ(e.z); }, punch, duration, vibrato,
+                                                    elasticity),
+                       Ref<Transform>(transform));
+}
 Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
                       bool fadeOut) {
     return Shake(transform, &Transform::localPosition, &Transform::SetLocalPosition, duration, strength, vibrato,
