@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # End to end: on a fresh data folder the first session's Normal level 1 is solved by the drags of
 # its solve script (each sticker from its tray cell onto its slot) and won; the stored settings,
-# read from outside, hold the completed level and its placed stickers. A second run pans the
-# board with two fingers first (multi-touch is off, so they pan as one) and still wins. Each run's
-# last frame shows the won picture coloured: the sky blue and the grass green, not grey.
-# Usage: solve-normal-1.sh GLIMMERFOLD SOLVE_SCRIPT PROBE
+# read from outside, hold the completed level and its placed stickers, and the screenshot after the
+# reveal shows the result screen. A second run pans the board with two fingers first (multi-touch
+# is off, so they pan as one), still wins, and taps the result's Menu button, which ends in the menu.
+# Usage: solve-normal-1.sh GLIMMERFOLD SOLVE_SCRIPT SCENE_PROBE
 set -euo pipefail
 game=$1
 solve=$2
@@ -14,19 +14,22 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
 value() { sqlite3 "$1/settings.db" "SELECT value FROM prefs WHERE key = '$2'"; }
-near() { (( $1 - $2 < 12 && $2 - $1 < 12 )); }
-# A spot of the 1242 x 2208 frame, as the finished camera frames the page.
-spot() {
-  local png=$1 what=$2 x=$3 y=$4 r=$5 g=$6 b=$7 R G B
-  read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
-  near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$png: the $what at $x,$y is $R $G $B, not $r $g $b"
+
+near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
+# "R G B" of a screenshot's pixel is within 12 of the expected colour.
+expect_pixel() {
+  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 what=$7 R G B
+  read -r R G B _ < <("$probe" pixel "$shot" "$x" "$y")
+  near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$what at $x,$y is $R $G $B, not $r $g $b"
 }
 
+# wins LABEL SCRIPT SECONDS SCENES
 wins() {
-  local label=$1 script=$2 dir="$work/$1" out blob
-  out=$("$game" --headless --fixed-step --data-dir "$dir" --script "$script" --seconds 25 --screenshot "$dir.png" 2>"$dir.log" | tail -n 1)
+  local label=$1 script=$2 seconds=$3 scenes=$4 dir="$work/$1" out blob
+  out=$("$game" --headless --fixed-step --data-dir "$dir" --script "$script" --seconds "$seconds" \
+    --screenshot "$dir.png" 2>"$dir.log" | tail -n 1)
   echo "$label: $out"
-  [[ "$out" == *"(scenes: Boot, Game)"* ]] || fail "$label: the first session should play Game"
+  [[ "$out" == *"(scenes: $scenes)"* ]] || fail "$label: the run should end in $scenes"
   blob=$(value "$dir" Glimmerfold_UserSecondServer)
   [[ "$blob" == *'"level_main_1":"1"'* ]] || fail "$label: the level state lacks level_main_1 = 1: $blob"
   blob=$(value "$dir" Glimmerfold_UserMainServer)
@@ -34,11 +37,15 @@ wins() {
   blob=$(value "$dir" UserLocal)
   [[ "$blob" == *'"world_info_1":'*'\"placedStickers\":[0,1,2,3,4,5]'* ]] ||
     fail "$label: UserLocal lacks world_info_1 with stickers 0-5: $blob"
-  spot "$dir.png" sky 621 531 159 216 240
-  spot "$dir.png" grass 621 1668 140 198 106
 }
 
-wins solve "$solve"
+# The win at about 16 s, the result screen at about 20 s, its Menu button up before 24.5 s.
+wins solve "$solve" 27 "Boot, Game"
+# Frame pixels (1242 x 2208) of the result screen after its reveal: the board, the completed
+# mark and the Menu button.
+expect_pixel "$work/solve.png" 200 1400 252 242 219 "the result board"
+expect_pixel "$work/solve.png" 951 1124 76 175 80 "the completed mark"
+expect_pixel "$work/solve.png" 700 2060 82 153 242 "the Menu button"
 
 # Up and back down, both before the first drag, so the slots are where the solve script expects.
 {
@@ -61,6 +68,8 @@ wins solve "$solve"
 7.2 release finger=1
 PAN
   cat "$solve"
+  echo "24.5 tap 881 2004"
+  echo "25.0 tap 881 2004"
 } >"$work/pan.txt"
-wins pan-first "$work/pan.txt"
+wins pan-first "$work/pan.txt" 30 "Boot, Menu"
 echo "solve-normal-1: ok"

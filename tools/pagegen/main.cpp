@@ -809,6 +809,67 @@ void BuildMarkSprites(const fs::path& resources, Output& out) {
     arrow.Draw(down, {255, 255, 255, 255});
     arrow.Draw(scaled(down, 0.8), {250, 140, 50, 255});
     write("arrow", arrow, 100);
+// A rectangle w x h (units) around the origin with corners of radius r.
+Polygon RoundedRect(double w, double h, double r) {
+    Polygon p;
+    const Point corners[] = {{w / 2 - r, h / 2 - r}, {-w / 2 + r, h / 2 - r}, {-w / 2 + r, -h / 2 + r}, {w / 2 - r, -h / 2 + r}};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 6; ++i) {
+            double a = std::numbers::pi / 2 * (c + i / 6.0);
+            p.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
+        }
+    return p;
+}
+
+// The result screen's pieces. The panels are white, nine-sliced round corners that the scene
+// tints; the marks carry their own colours.
+void BuildResultSprites(const fs::path& resources, Output& out) {
+    const fs::path result = resources / "Pages/Result";
+    constexpr Color kWhite{255, 255, 255, 255};
+    constexpr int kPanel = 48, kPanelSlice = 20;
+    for (const char* name : {"board", "frame"}) {
+        Image panel(kPanel, kPanel, {-0.24, -0.24}, 100);
+        panel.Draw(RoundedRect(0.48, 0.48, 0.16), kWhite);
+        if (std::string(name) == "frame") panel.Draw(RoundedRect(0.4, 0.4, 0.12), Darker(kWhite, 18), 0.03);
+        out.files[result / (std::string(name) + ".png")] = EncodePng(panel);
+        out.files[result / (std::string(name) + ".sprite.json")] =
+            Text(Json{{"pixelsPerUnit", 100}, {"border", {kPanelSlice, kPanelSlice, kPanelSlice, kPanelSlice}}});
+    }
+    // The completed mark: a green badge with a white tick.
+    Image complete(128, 128, {-0.64, -0.64}, 100);
+    complete.Draw(Ring(40, 0.6, 0.6), {76, 175, 80, 255});
+    complete.Draw(Ring(40, 0.52, 0.52), {255, 255, 255, 255}, 0.05);
+    complete.Draw({{-0.3, 0.02}, {-0.2, 0.12}, {-0.06, -0.04}, {0.26, 0.3}, {0.34, 0.2}, {-0.06, -0.2}}, kWhite);
+    out.files[result / "complete.png"] = EncodePng(complete);
+    // Download: an arrow onto a tray, white for the button's tint.
+    Image download(96, 96, {-0.48, -0.48}, 100);
+    download.Draw({{-0.08, 0.4}, {0.08, 0.4}, {0.08, 0.02}, {0.22, 0.02}, {0, -0.2}, {-0.22, 0.02}, {-0.08, 0.02}}, kWhite);
+    download.Draw({{-0.36, -0.4}, {0.36, -0.4}, {0.36, -0.28}, {-0.36, -0.28}}, kWhite);
+    out.files[result / "download.png"] = EncodePng(download);
+    // The advertisement icon: a red screen with a white play mark.
+    Image video(96, 96, {-0.48, -0.48}, 100);
+    video.Draw(RoundedRect(0.9, 0.66, 0.14), {222, 64, 64, 255});
+    video.Draw({{-0.12, -0.18}, {0.2, 0}, {-0.12, 0.18}}, kWhite);
+    out.files[result / "video.png"] = EncodePng(video);
+    // The ray behind a collectible: a white burst the scene tints.
+    Image ray(128, 128, {-0.64, -0.64}, 100);
+    Polygon burst = Star(16, 0.35);
+    for (Point& q : burst) q = {q.x * 2.4, q.y * 2.4};
+    ray.Draw(burst, kWhite);
+    out.files[result / "ray.png"] = EncodePng(ray);
+    // A party popper: a striped cone pointing up and in, with a few paper bits above it.
+    Image popper(80, 110, {-0.4, -0.55}, 100);
+    popper.Draw({{-0.3, -0.5}, {-0.1, -0.5}, {0.25, 0.2}}, {240, 120, 60, 255});
+    popper.Draw({{-0.16, -0.5}, {-0.1, -0.5}, {0.25, 0.2}, {0.18, 0.18}}, {255, 214, 80, 255});
+    const std::pair<Point, Color> bits[] = {{{0.2, 0.38}, {90, 170, 240, 255}}, {{0.32, 0.28}, {240, 90, 160, 255}},
+                                            {{0.06, 0.44}, {120, 200, 90, 255}}};
+    for (const auto& [at, colour] : bits) {
+        Polygon dot = Ring(12, 0.05, 0.05);
+        for (Point& q : dot) q = {q.x + at.x, q.y + at.y};
+        popper.Draw(dot, colour);
+    }
+    out.files[result / "popper.png"] = EncodePng(popper);
+    out.ownedFolders.insert(result);
 }
 
 std::optional<Bytes> ReadFile(const fs::path& path) {
@@ -842,6 +903,7 @@ int main(int argc, char** argv) {
         BuildHandSprite(resources, out);
         BuildCompassSprites(resources, out);
         BuildMarkSprites(resources, out);
+        BuildResultSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
