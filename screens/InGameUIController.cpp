@@ -38,18 +38,12 @@
 #include "screens/WelcomeGiftUI.h"
 #include "screens/ResultUIController.h"
 #include "screens/RewardPopUp.h"
+#include "screens/SetActive.h"
 
 namespace Sticker::UI {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
 engine::Canvas* OwnCanvas(const engine::Ref<engine::RectTransform>& rect) {
     return rect ? rect->gameObject().GetComponent<engine::Canvas>() : nullptr;
 }

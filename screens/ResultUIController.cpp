@@ -28,6 +28,7 @@
 #include "play/ScreenCaptureController.h"
 #include "play/SoundController.h"
 #include "screens/RewardPopupController.h"
+#include "screens/SetActive.h"
 #include "sdk/DataAnalytics.h"
 #include "sdk/TQSDKManager.h"
 
@@ -35,13 +36,6 @@ namespace Sticker::UI {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
 void SetParentActive(const engine::Ref<engine::RectTransform>& rect, bool active) {
     if (!rect) return;
     if (engine::Transform* parent = rect->transform().parent()) parent->gameObject().SetActive(active);
