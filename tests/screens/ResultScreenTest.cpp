@@ -8,6 +8,7 @@
 #include "app/meta/DailyChallengesController.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/kvt/Level.h"
+#include "play/ScreenCaptureController.h"
 #include "screens/ResultUIController.h"
 
 namespace screens_test {
@@ -242,6 +243,41 @@ TEST_F(ResultScreen, TheBonusDoublesALevelRewardOrGrantsADrawnPowerUp) {
             EXPECT_EQ(cells.GetChild(0).gameObject().GetComponent<Sticker::UI::RewardPopUpItem>()->textAmount->text, "x6");
             EXPECT_EQ(keys->amount, 3);
         }
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(2);
+    }
+}
+
+TEST_F(ResultScreen, TheDownloadButtonFollowsTheCapturesAnswer) {
+    UserData::AddNoAds(5, true, false);  // each advertisement is granted at once
+    auto& capture = engine::GameObject::Create("ScreenCapture").AddComponent<Sticker::ScreenCaptureController>();
+    struct Case {
+        bool saved;
+        const char* label;
+    };
+    for (const Case c : {Case{true, "Saved to the gallery"}, Case{false, "Could not save"}}) {
+        SCOPED_TRACE(c.label);
+        Play(LevelMode::Normal, 1);
+        ResultUIController& screen = Screen();
+        screen.Show(nullptr);
+        app.Seconds(4);
+        engine::Button& button = *screen.buttonDownload;
+        ASSERT_TRUE(button.IsInteractable());
+        screen.ButtonDownload_OnClick();
+        app.Seconds(0.5);
+        EXPECT_FALSE(button.IsInteractable());
+        EXPECT_EQ(button.transform().localScale().x, 0);
+        EXPECT_FALSE(Active(screen.rectDownloadIconGroup.Get()));
+        capture.onCaptureCompleted.Invoke(c.saved);
+        // The label follows half a second later; a second answer finds no listener.
+        capture.onCaptureCompleted.Invoke(!c.saved);
+        app.Seconds(0.4);
+        EXPECT_FALSE(Active(screen.rectDownloadSuccessGroup.Get()));
+        app.Seconds(0.4);
+        EXPECT_TRUE(Active(screen.rectDownloadSuccessGroup.Get()));
+        EXPECT_EQ(screen.rectDownloadSuccessGroup->gameObject().GetComponentInChildren<engine::Text>(true)->text, c.label);
+        EXPECT_GT(button.transform().localScale().x, 0.9f);
+        EXPECT_FALSE(button.IsInteractable());
         engine::SceneManager::UnloadScene("Game");
         app.Frames(2);
     }
