@@ -110,9 +110,10 @@ public:
 class ResultUIController : public Vemo::SceneSingleton<ResultUIController> {
 public:
     bool IsNewLevelAvailable = false;
-    // Raised by the screen's Next and Rate buttons; the level binds them.
+    // Raised by the screen's Next and Rate buttons and when its confetti starts; the level binds them.
     engine::Event<> onButtonNextClicked;
     engine::Event<> onButtonRateClicked;
+    engine::Event<> onConfettiShown;
 
     virtual void Show(std::function<void()> onComplete) = 0;
     virtual void SetBookThumbnail(const engine::SpritePtr& sprite) {}

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Saturating.h"
 #include "engine/render/Camera.h"
+#include "foundation/behaviours/VibrationController.h"
 #include "foundation/framework/LanguageManager.h"
 #include "foundation/kvt/Chapter.h"
 #include "foundation/kvt/KvtController.h"
@@ -46,6 +47,9 @@ void GameController::BindLevelEnd() {
     if (ResultUIController* result = ResultUIController::Instance()) {
         result->onButtonNextClicked.Add([this] { GoToNextLevel(); }, this);
         result->onButtonRateClicked.Add([this] { Rate(); }, this);
+        result->onConfettiShown.Add([] {
+            if (VibrationController* vibration = VibrationController::Instance()) vibration->Haptic();
+        }, this);
     }
     if (InGameUIController* hud = InGameUIController::Instance()) {
         hud->onButtonHomeClicked.Add([] { PauseUIController::Open(); }, this);
@@ -60,6 +64,7 @@ void GameController::UnbindLevelEnd() {
     if (ResultUIController* result = ResultUIController::Instance()) {
         result->onButtonNextClicked.RemoveAll(this);
         result->onButtonRateClicked.RemoveAll(this);
+        result->onConfettiShown.RemoveAll(this);
     }
     if (InGameUIController* hud = InGameUIController::Instance()) {
         hud->onButtonHomeClicked.RemoveAll(this);

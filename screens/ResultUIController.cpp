@@ -108,6 +108,7 @@ void ResultUIController::ReadFields(engine::FieldReader& fields) {
     reward("rewardCompass", rewardCompass);
     reward("rewardClock", rewardClock);
     fields.ReadRef("canvas", canvas);
+    fields.ReadRef("screen", screen);
     fields.ReadRef("textCompleted", textCompleted);
     fields.ReadRef("textDailyChallengeCompleted", textDailyChallengeCompleted);
     fields.ReadRef("textBookTitle", textBookTitle);
@@ -289,6 +290,7 @@ void ResultUIController::Show(std::function<void()> onComplete) {
     }
 
     isShowing_ = true;
+    SetActive(screen, true);
     SetActive(textNewBookInfo, !isDisableUnlockNextBookText);
     SetActive(popperL, true);
     SetActive(popperR, true);

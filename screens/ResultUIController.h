@@ -63,6 +63,9 @@ public:
     engine::Sequence sequenceShow, sequenceButtonReward;
     std::shared_ptr<const RewardSO> rewardHint, rewardCompass, rewardClock;
     engine::Ref<engine::Canvas> canvas;
+    // What the screen shows, inactive in the scene until Show: nothing of it draws or takes a
+    // touch before (its captions and poppers included).
+    engine::Ref<engine::GameObject> screen;
     engine::Ref<engine::Text> textCompleted, textDailyChallengeCompleted, textBookTitle, textNewBookInfo, textBonusReward;
     engine::Ref<engine::Image> imageOverlay, imageBookThumbnail, iconThumb, iconComplete;
     engine::Ref<engine::Button> buttonBonusReward, buttonNext, buttonRate, buttonMenu, buttonHardMode, buttonDownload;
@@ -74,7 +77,6 @@ public:
     engine::Ref<engine::GameObject> popperL, popperR;
     engine::Ref<RewardGroupUI> rewardGroup;
     engine::Ref<engine::RectTransform> iconRV;
-    engine::Event<> onConfettiShown;
     engine::Ref<engine::RectTransform> collectibleStickersLayout;
     engine::Ref<engine::GameObject> collectibleStickerTemplate;
     engine::Ref<engine::RectTransform> collectibleStickerText;

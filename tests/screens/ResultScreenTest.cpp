@@ -160,7 +160,8 @@ TEST_F(ResultScreen, ASecondShowDoesNothingAndTheRevealAndConfettiRunOnRealTime)
     UserData::SaveLevelTime(LevelMode::Normal, 1, 90);
     ResultUIController& screen = Screen();
     screen.IsNewLevelAvailable = true;
-    int first = 0, second = 0;
+    int first = 0, second = 0, confetti = 0;
+    screen.onConfettiShown.Add([&] { ++confetti; }, this);
     screen.Show([&] { ++first; });
     EXPECT_TRUE(screen.IsShowing());
     EXPECT_FALSE(UserData::HasLevelTime(LevelMode::Normal, 1));
@@ -182,6 +183,8 @@ TEST_F(ResultScreen, ASecondShowDoesNothingAndTheRevealAndConfettiRunOnRealTime)
     EXPECT_FALSE(Active(screen.particleConfetti.Get()));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+    EXPECT_EQ(confetti, 1);
+    screen.onConfettiShown.RemoveAll(this);
     EXPECT_FALSE(Active(screen.buttonNext.Get()));
     engine::Time::SetTimeScale(1);
     (void)gc;
