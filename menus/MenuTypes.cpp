@@ -1,10 +1,12 @@
 #include "menus/MenuTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/BookUICell.h"
 #include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuDialogTypes.h"
+#include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MenuPage.h"
 #include "menus/MenuSwitchUI.h"
 #include "menus/MenuUI.h"
@@ -17,6 +19,7 @@ namespace Sticker {
 
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
+    TypeRegistry::Register<BookUICell>(BookUICell::kTypeName);
     TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
@@ -24,6 +27,7 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<NormalNode>(NormalNode::kTypeName);
     TypeRegistry::Register<HardModeUIController>(HardModeUIController::kTypeName);
     TypeRegistry::Register<HomePageMenuUI>(HomePageMenuUI::kTypeName);
+    TypeRegistry::Register<MainMenuUIControllerForTableView>(MainMenuUIControllerForTableView::kTypeName);
     TypeRegistry::Register<MenuPage>(MenuPage::kTypeName);
     TypeRegistry::Register<MenuSwitchUI>(MenuSwitchUI::kTypeName);
     TypeRegistry::Register<MenuUI>(MenuUI::kTypeName);

@@ -438,6 +438,7 @@ void RenderDevice::DrawMesh(const Texture* texture, std::span<const MeshVertex> 
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, Color tint, float rotation, Vector2 pivot) {
     for (auto& piece : layout.Pieces()) {
+        if (!piece.texture) continue;  // an inline picture: the label draws it
         QuadDraw q;
         q.texture = piece.texture.get();
         q.dest = {origin.x + piece.rect.x, origin.y + piece.rect.y, piece.rect.width, piece.rect.height};

@@ -28,6 +28,18 @@ struct TagState {
 };
 
 // Applies one tag's body (between < and >); false when it is not a tag we know.
+// The picture index of <sprite=N/> or <sprite=N>, or -1 when the tag is another one.
+int SpriteTag(std::string_view tag) {
+    if (!tag.starts_with("sprite=")) return -1;
+    auto v = tag.substr(7);
+    if (v.ends_with('/')) v.remove_suffix(1);
+    v = Unquote(v);
+    int n = -1;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < 0) return -1;
+    return n;
+}
+
 bool ApplyTag(std::string_view tag, TagState& s, const TextRun& current, float sizeScale) {
     if (tag == "b") return ++s.bold, true;
     if (tag == "i") return ++s.italic, true;
@@ -105,6 +117,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, f
         if (text[i] == '<') {
             auto close = text.find('>', i + 1);
             auto nextOpen = text.find('<', i + 1);
+            if (close != std::string_view::npos && close < nextOpen) {
+                if (int sprite = SpriteTag(text.substr(i + 1, close - i - 1)); sprite >= 0) {
+                    if (!current.text.empty()) runs.push_back(std::move(current));
+                    TextRun picture = style();
+                    picture.sprite = sprite;
+                    picture.text = kInlineSpriteText;
+                    runs.push_back(std::move(picture));
+                    current = style();
+                    i = close + 1;
+                    continue;
+                }
+            }
             if (close != std::string_view::npos && close < nextOpen &&
                 ApplyTag(text.substr(i + 1, close - i - 1), state, current, sizeScale)) {
                 if (!current.text.empty()) runs.push_back(std::move(current));
@@ -127,7 +151,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, f
 
 std::string StripRichText(std::string_view text) {
     std::string out;
-    for (auto& r : ParseRichText(text, TextRun{})) out += r.text;
+    for (auto& r : ParseRichText(text, TextRun{}))
+        if (r.sprite < 0) out += r.text;
     return out;
 }
 

@@ -31,6 +31,11 @@ struct Unit {
 
 FontFace FaceOf(const TextRun& r) { return {r.size, r.bold, r.italic}; }
 
+// An inline picture is as wide as the text is high.
+float UnitWidth(Font& font, const std::string& text, const TextRun& run) {
+    return run.sprite >= 0 ? static_cast<float>(run.size) : static_cast<float>(font.Width(text, FaceOf(run)));
+}
+
 std::vector<Unit> SplitUnits(const std::vector<TextRun>& runs) {
     std::vector<Unit> units;
     char32_t lastCp = 0;  // the last character of the last word unit
@@ -99,7 +104,7 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettin
     }
     auto units = SplitUnits(runs);
     for (auto& u : units)
-        if (u.kind != Kind::Newline) u.width = static_cast<float>(font.Width(u.text, FaceOf(runs[u.run])));
+        if (u.kind != Kind::Newline) u.width = UnitWidth(font, u.text, runs[u.run]);
 
     float limit = s.wrap && box.x > 0 ? box.x : 0;
     std::vector<std::vector<Unit>> lines(1);
@@ -141,7 +146,7 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettin
                 for (std::size_t j = 0; j < t.size();) {
                     std::size_t n = Utf8Next(t, j, nullptr);
                     Unit ch{std::string(t.substr(j, n)), units[k].run, Kind::Word, true};
-                    ch.width = static_cast<float>(font.Width(ch.text, FaceOf(runs[ch.run])));
+                    ch.width = UnitWidth(font, ch.text, runs[ch.run]);
                     if (x + ch.width > limit && lineHasWord()) newLine(true);
                     lines.back().push_back(ch);
                     x += ch.width;
@@ -182,6 +187,18 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettin
         float px = 0;
         for (auto& [t, r] : groups) {
             auto face = FaceOf(runs[r]);
+            if (runs[r].sprite >= 0) {
+                // Sits on the baseline like a capital, a little below it like the letters' tails.
+                const float size = static_cast<float>(runs[r].size);
+                Piece p;
+                p.text = t;
+                p.color = runs[r].color;
+                p.sprite = runs[r].sprite;
+                p.rect = {px, static_cast<float>(ascent) - std::round(size * 0.85f), size, size};
+                px += size;
+                lo.pieces.push_back(std::move(p));
+                continue;
+            }
             float w = static_cast<float>(font.Width(t, face));
             Piece p;
             p.text = t;

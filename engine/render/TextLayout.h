@@ -1,7 +1,8 @@
 #pragma once
 // Lays text out in a box: rich-text runs, word wrapping (Latin at spaces, Chinese between any
 // two characters), alignment, line spacing. The result is a list of pieces, each one cached
-// string texture at a place in the box, that the render device draws.
+// string texture at a place in the box, that the render device draws, or an inline picture
+// the label draws itself.
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
         Rect rect;           // pixels from the box's top-left corner, y down
         Color color;
         std::string text;
+        int sprite = -1;     // an inline picture of the label's sprites (no texture), or -1
     };
 
     TextLayout() = default;

@@ -79,10 +79,18 @@ void Text::Draw(const UiDrawContext& ctx) const {
         QuadDraw d = place;
         d.texture = piece.texture.get();
         d.source = {};
+        if (piece.sprite >= 0) {
+            const auto index = static_cast<std::size_t>(piece.sprite);
+            const Sprite* picture = index < sprites.size() ? sprites[index].get() : nullptr;
+            if (!picture || !picture->texture) continue;
+            d.texture = picture->texture.get();
+            d.source = picture->rect;
+        }
         d.dest = {place.dest.x + piece.rect.x, place.dest.y + piece.rect.y, piece.rect.width, piece.rect.height};
         d.pivot = {-piece.rect.x, -piece.rect.y};
         d.flipY = false;
         d.color = {piece.color.r * c.r, piece.color.g * c.g, piece.color.b * c.b, piece.color.a * c.a};
+        if (piece.sprite >= 0) d.color = {1, 1, 1, c.a};  // pictures keep their own colours
         d.material = material.get();
         ctx.device.Draw(d);
     }
@@ -104,6 +112,10 @@ void Text::ReadFields(FieldReader& f) {
     verticalOverflow = static_cast<VerticalWrapMode>(std::clamp(v, 0, 1));
     f.Read("supportRichText", supportRichText);
     f.Read("lineSpacing", lineSpacing);
+    if (f.Has("sprites")) {
+        sprites.clear();
+        for (const auto& path : f.Get<std::vector<std::string>>("sprites", {})) sprites.push_back(Sprite::Load(path));
+    }
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // A label: UTF-8 text with the rich-text tags, in a font at a size, wrapped in its rect and
 // aligned in it. Drawn at the screen's own pixel size, so it stays sharp under any scaler.
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -26,6 +28,8 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1;
+    // The pictures of <sprite=N/> tags, by N ("sprites": resource paths in a template).
+    std::vector<SpritePtr> sprites;
 
     // The size the text needs in canvas units: unwrapped width; height at the rect's width.
     float preferredWidth() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestHelpers.h"
 #include "engine/Log.h"
 #include "engine/render/Font.h"
@@ -183,6 +185,36 @@ TEST(RenderText, RenderedStringsAreCachedAndEvicted) {
     EXPECT_EQ(font->CachedStrings(), 2u);
     EXPECT_NE(font->Render("cached", {20}), first);  // evicted, drawn again
     EXPECT_FALSE(font->Render("", {20}));
+}
+
+TEST(RenderRichText, ASpriteTagIsAPictureAsHighAsTheTextAroundIt) {
+    auto font = SharedFont();
+    TextSettings s;
+    s.fontSize = 40;
+    // The key price of a card: the icon at 93 % of the number's size, after it.
+    auto layout = TextLayout::Build(*font, "50 <size=93%><sprite=0/></size>", s, {400, 100});
+    ASSERT_EQ(layout.Pieces().size(), 2u);
+    const auto& number = layout.Pieces()[0];
+    const auto& icon = layout.Pieces()[1];
+    EXPECT_EQ(number.sprite, -1);
+    EXPECT_EQ(icon.sprite, 0);
+    EXPECT_EQ(icon.texture, nullptr) << "the label draws the picture, not the font";
+    EXPECT_NEAR(icon.rect.width, 37, 0.5);
+    EXPECT_NEAR(icon.rect.height, 37, 0.5);
+    EXPECT_GE(icon.rect.x, number.rect.x + static_cast<float>(font->Width("50 ", {40})) - 1);
+    EXPECT_NEAR(layout.PreferredSize().x, static_cast<float>(font->Width("50 ", {40})) + 37, 1);
+
+    struct Case {
+        const char* text;
+        int sprites;
+        const char* read;
+    };
+    for (Case c : {Case{"<sprite=2>x", 1, "x"}, Case{"<sprite=1/><sprite=1/>", 2, ""}, Case{"<sprite=x/>", 0, "<sprite=x/>"},
+                   Case{"<sprite=-1/>", 0, "<sprite=-1/>"}}) {
+        auto runs = ParseRichText(c.text, TextRun{});
+        EXPECT_EQ(std::count_if(runs.begin(), runs.end(), [](const TextRun& r) { return r.sprite >= 0; }), c.sprites) << c.text;
+        EXPECT_EQ(StripRichText(c.text), c.read);
+    }
 }
 
 TEST(RenderText, MissingFontFileIsAnError) {

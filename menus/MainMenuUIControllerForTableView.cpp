@@ -1,0 +1,325 @@
+#include "menus/MainMenuUIControllerForTableView.h"
+
+#include <algorithm>
+
+#include "app/AppController.h"
+#include "app/Events.h"
+#include "app/Glimmerfold_UserProfile.h"
+#include "app/LevelMode.h"
+#include "app/LevelScreens.h"
+#include "app/LoadingController.h"
+#include "app/MetaDataConfig.h"
+#include "app/Tuning.h"
+#include "app/UserData.h"
+#include "app/meta/CollectionController.h"
+#include "app/meta/DailyChallengesController.h"
+#include "app/meta/HardModeController.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/NumberText.h"
+#include "engine/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "foundation/framework/LanguageManager.h"
+#include "foundation/kvt/Level.h"
+#include "menus/HomePageMenuUI.h"
+#include "menus/TableViewNode.h"
+
+namespace Sticker {
+
+namespace {
+
+std::string Lang(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
+
+std::string Format1(std::string text, const std::string& value) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+bool Scored(int normalLevel) { return Kvt::Level::GetScore(LevelMode::Normal.id, normalLevel) >= 1; }
+
+void Activate(const engine::Ref<engine::ScrollRect>& view) {
+    if (engine::ScrollRect* scroll = view.Get()) scroll->gameObject().SetActive(true);
+}
+
+}  // namespace
+
+// ---- into a level
+
+void MainMenuUIControllerForTableView::Play(int level) {
+    HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
+    HomePageMenuUI::SetLastOpenedLevel(level);
+    NormalModePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
+    Play(LevelMode::Normal, level);
+}
+
+void MainMenuUIControllerForTableView::Play(const LevelMode& levelMode, int level) {
+    Kvt::Level::Select(levelMode.id, level);
+    if (LoadingController* loading = LoadingController::Instance()) loading->SceneTransition("Menu", "Game", false, nullptr);
+}
+
+void MainMenuUIControllerForTableView::PlayPremium(int level) {
+    NormalModePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Premium.id);
+    Play(LevelMode::Premium, level);
+}
+
+void MainMenuUIControllerForTableView::PlayCollection(int level) { Play(LevelMode::Collection, level); }
+
+void MainMenuUIControllerForTableView::Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit) {
+    // The level's screen capture, which would take shouldDownloadImageOnInit, is not in the game.
+    (void)shouldDownloadImageOnInit;
+    if (&levelMode == &LevelMode::Normal) {
+        HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
+        HomePageMenuUI::SetLastOpenedLevel(level);
+    }
+    if (&levelMode == &LevelMode::Normal || &levelMode == &LevelMode::Premium || &levelMode == &LevelMode::Vip)
+        NormalModePageMenuUI::SetLastOpenedLevelModeId(levelMode.id);
+    Tuning::GetInstance().IsPreview = true;
+    Play(levelMode, level);
+}
+
+// ---- pages
+
+engine::Routine MainMenuUIControllerForTableView::SelectTab(engine::Ref<TabIndicator> indicator) {
+    co_await engine::NextFrame();
+    TabController* tabs = tabController.Get();
+    if (!tabs) co_return;
+    if (TabIndicator* i = indicator.Get()) tabs->SelectPage(i);
+    else tabs->SelectPage(0);
+}
+
+engine::Routine MainMenuUIControllerForTableView::SelectNormalSubTab() {
+    if (TabController* tabs = tabControllerNormalHard.Get())
+        if (TabIndicator* i = normalModePageTabIndicator.Get()) tabs->SelectPage(i);
+    co_await SelectTab(homePageTabIndicator);
+}
+
+engine::Routine MainMenuUIControllerForTableView::SelectHardSubTab() {
+    if (TabController* tabs = tabControllerNormalHard.Get())
+        if (TabIndicator* i = hardModePageTabIndicator.Get()) tabs->SelectPage(i);
+    RequestDot(goNotificationHardMode, false);
+    co_await SelectTab(homePageTabIndicator);
+}
+
+void MainMenuUIControllerForTableView::SelectHome() { lastSelection_ = StartRoutine(SelectTab(homePageTabIndicator)); }
+void MainMenuUIControllerForTableView::SelectShop() { lastSelection_ = StartRoutine(SelectTab(shopPageTabIndicator)); }
+void MainMenuUIControllerForTableView::SelectPremium() { lastSelection_ = StartRoutine(SelectTab(premiumPageTabIndicator)); }
+void MainMenuUIControllerForTableView::SelectCollection() { lastSelection_ = StartRoutine(SelectTab(collectionPageTabIndicator)); }
+void MainMenuUIControllerForTableView::SelectDailyChallenges() { lastSelection_ = StartRoutine(SelectTab(dailyPageTabIndicator)); }
+void MainMenuUIControllerForTableView::SelectNormalMode() { lastSelection_ = StartRoutine(SelectNormalSubTab()); }
+void MainMenuUIControllerForTableView::SelectHardMode() { lastSelection_ = StartRoutine(SelectHardSubTab()); }
+
+std::function<engine::Routine()> MainMenuUIControllerForTableView::StartPageFor(const std::string& modeId) {
+    if (modeId == "main" || modeId == "premium" || modeId == "vip") return [this] { return SelectNormalSubTab(); };
+    if (modeId == "hard") return [this] { return SelectHardSubTab(); };
+    engine::Ref<TabIndicator> indicator = modeId == "collection" ? collectionPageTabIndicator
+                                          : modeId == "daily"    ? dailyPageTabIndicator
+                                                                 : homePageTabIndicator;
+    return [this, indicator] { return SelectTab(indicator); };
+}
+
+// ---- dots
+
+engine::Routine MainMenuUIControllerForTableView::ShowDot(engine::Ref<engine::GameObject> dot, bool on) {
+    co_await engine::NextFrame();
+    if (engine::GameObject* go = dot.Get()) go->SetActive(on);
+}
+
+void MainMenuUIControllerForTableView::RequestDot(const engine::Ref<engine::GameObject>& dot, bool on) { StartRoutine(ShowDot(dot, on)); }
+
+void MainMenuUIControllerForTableView::RedNotification() {
+    const Glimmerfold_UserProfile& profile = Glimmerfold_UserProfile::GetInstance();
+    const bool on = profile.ShopDailyKeyCanGet() || (profile.MonthCardCanGetDailyRewardState() && profile.MonthCardState());
+    if (engine::GameObject* dot = goNotificationShop.Get()) dot->SetActive(on);
+}
+
+// ---- scrolling each list to its current level
+
+void MainMenuUIControllerForTableView::Scroll(const LevelMode& mode, const engine::Ref<engine::ScrollRect>& view) {
+    engine::ScrollRect* scroll = view.Get();
+    if (!scroll) return;
+    auto level = Kvt::Level::GetSelected(mode.id);
+    if (Kvt::Chapter* chapter = mode.Chapter(); chapter && chapter->LevelCount() > 0) level = std::min(level, chapter->LevelCount());
+    const TableViewNode* node = scroll->gameObject().GetComponent<TableViewNode>();
+    if (!node) return;
+    const int index = MetaDataConfig::GetInstance().GetMetaDataIndexByModeAndLevelNumber(
+        node->modeTableView(), mode.id, static_cast<int>(std::clamp<std::int64_t>(level, 0, 1'000'000'000)));
+    const float position = node->GetNormalizedY(index);
+    engine::Log::Info("Now mode:" + mode.id + " Offset PosY:" + engine::NumberText::FromFloat(position));
+    scroll->SetVerticalNormalizedPosition(position);
+}
+
+void MainMenuUIControllerForTableView::ScrollNormal() {
+    Events::SHOWNORMAL().RemoveAll(this);
+    const LevelMode* mode = LevelMode::FindById(NormalModePageMenuUI::LastOpenedLevelModeId());
+    Scroll(mode ? *mode : LevelMode::Normal, scrollRectNormalMode);
+}
+
+void MainMenuUIControllerForTableView::ScrollHard() {
+    Events::SHOWHARD().RemoveAll(this);
+    Scroll(LevelMode::Hard, scrollRectHardMode);
+}
+
+void MainMenuUIControllerForTableView::ScrollCollection() {
+    Events::SHOWCOLLECTION().RemoveAll(this);
+    Scroll(LevelMode::Collection, scrollRectCollection);
+}
+
+engine::Routine MainMenuUIControllerForTableView::ScrollToLevel() {
+    if (TabContent* home = pageHome.Get()) home->gameObject().SetActive(true);
+    Activate(scrollRectNormalMode);
+    Activate(scrollRectPremium);
+    Activate(scrollRectCollection);
+    Activate(scrollRectHardMode);
+    if (selectPageEnumerator) co_await selectPageEnumerator();
+}
+
+// ---- life
+
+void MainMenuUIControllerForTableView::ListenPages(bool on) {
+    const engine::Ref<TabContent>* pages[] = {&pageHome, &pageCollection, &pagePremium, &pageNormalMode, &pageHardMode, &pageShop};
+    for (const engine::Ref<TabContent>* page : pages)
+        if (TabContent* p = page->Get()) p->onSelected.RemoveAll(this);
+    if (!on) return;
+    if (TabContent* p = pageHome.Get())
+        p->onSelected.AddListener([this] {
+            if (AppController::IsRequestHardModePage()) return;
+            const std::string id = HomePageMenuUI::LastOpenedLevelModeId();
+            if (id == "main") SelectNormalMode();
+            else if (id == "hard") SelectHardMode();
+        }, this);
+    if (TabContent* p = pageCollection.Get())
+        p->onSelected.AddListener([this] {
+            if (engine::GameObject* dot = goNotificationCollection.Get()) dot->SetActive(false);
+        }, this);
+    if (TabContent* p = pagePremium.Get())
+        p->onSelected.AddListener([this] {
+            if (engine::GameObject* dot = goNotificationPremium.Get()) dot->SetActive(false);
+            if (Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0) UserData::SetHasPremiumUnlockedNotification(false);
+        }, this);
+    if (TabContent* p = pageNormalMode.Get())
+        p->onSelected.AddListener([] { HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id); }, this);
+    if (TabContent* p = pageHardMode.Get())
+        p->onSelected.AddListener([this] {
+            if (TabContent* hard = pageHardMode.Get(); hard && !hard->isLocked) HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Hard.id);
+        }, this);
+    // The shop window's shine plays once the shop is built; its page has nothing to run yet.
+}
+
+void MainMenuUIControllerForTableView::OnCreated() {
+    SceneSingleton::OnCreated();
+    if (Instance() != this) return;
+    Events::REDFORSHOP().Add([this] { RedNotification(); }, this);
+    Events::NEWDAY().Add([this] { RedNotification(); }, this);
+    ListenPages(true);
+    // Made after the list pages, so each list is filled before it is scrolled.
+    Events::SHOWCOLLECTION().Add([this] { ScrollCollection(); }, this);
+    Events::SHOWNORMAL().Add([this] { ScrollNormal(); }, this);
+    Events::SHOWHARD().Add([this] { ScrollHard(); }, this);
+
+    if (engine::GameObject* rank = goRank.Get()) rank->SetActive(false);
+    if (engine::GameObject* soon = goComingSoon.Get()) soon->SetActive(true);
+    Tuning::GetInstance().IsPreview = false;
+    engine::Input::SetMultiTouchEnabled(false);
+    for (auto* dot : {&goNotificationCollection, &goNotificationPremium, &goNotificationHardMode, &goNotificationDaily, &goNotificationShop})
+        if (engine::GameObject* go = dot->Get()) go->SetActive(false);
+
+    for (auto* tabs : {&tabController, &tabControllerNormalHard, &tabControllerRank})
+        if (TabController* t = tabs->Get()) t->Initialize();
+    if (textPremiumMinLevel) textPremiumMinLevel->text = Format1(Lang("MainUIPremiumMinLevel"), std::to_string(kPremiumUnlockLevel));
+    if (textHardMinLevel) {
+        std::string title;
+        if (HardModeController* hard = HardModeController::Instance()) {
+            const auto& dict = hard->UnlockLevelRequiredDict();
+            if (auto it = dict.find(kHardUnlockLevel); it != dict.end() && it->second) title = Lang(it->second->title);
+        }
+        if (title.empty()) engine::Log::Warning("MainMenu: no Normal level " + std::to_string(kHardUnlockLevel) + " opens Hard mode");
+        textHardMinLevel->text = Format1(Lang("MainUIHardMinLevel"), title);
+    }
+}
+
+void MainMenuUIControllerForTableView::OnStarted() { StartRoutine(StartUp()); }
+
+engine::Routine MainMenuUIControllerForTableView::StartUp() {
+    if (engine::Canvas* c = canvas.Get())
+        if (engine::Camera* camera = engine::Camera::main()) {
+            c->renderMode = engine::RenderMode::ScreenSpaceCamera;
+            c->worldCamera = engine::Ref<engine::Camera>(camera);
+        }
+    if (TabContent* premium = pagePremium.Get()) premium->isLocked = !Scored(kPremiumUnlockLevel);
+    if (TabContent* hard = pageHardMode.Get()) hard->isLocked = !Scored(kHardUnlockLevel);
+    AppController* app = AppController::Instance();
+    if (app && app->HideButtonFreePrize())
+        if (engine::Button* button = buttonFreePrize.Get()) button->gameObject().SetActive(false);
+
+    CollectionController* collections = CollectionController::Instance();
+    RequestDot(goNotificationCollection, collections && collections->IsNewCollectionAvailable(collectionLevelCount));
+    HardModeController* hard = HardModeController::Instance();
+    RequestDot(goNotificationHardMode, hard && hard->IsUnlockedNewLevels());
+    RequestDot(goNotificationPremium,
+               UserData::HasPremiumUnlockedNotification() && Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0);
+
+    selectPageEnumerator = AppController::IsRequestHardModePage() ? StartPageFor("hard") : StartPageFor(Kvt::Level::SelectedType());
+    StartRoutine(ScrollToLevel());
+    if (app && app->HidePanelKeys())
+        if (KeyCurrencyUIController* keys = KeyCurrencyUIController::Instance()) keys->gameObject().SetActive(false);
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    DailyChallengesController* daily = DailyChallengesController::Instance();
+    RequestDot(goNotificationDaily, daily && !UserData::HasOpenDailyChallenge(daily->UnixDays()));
+    RedNotification();
+}
+
+void MainMenuUIControllerForTableView::OnRemoved() {
+    if (Instance() == this) {
+        for (engine::Event<>* e : {&Events::REDFORSHOP(), &Events::NEWDAY(), &Events::SHOWCOLLECTION(), &Events::SHOWNORMAL(), &Events::SHOWHARD()})
+            e->RemoveAll(this);
+        engine::Input::SetMultiTouchEnabled(true);
+        ListenPages(false);
+        selectPageEnumerator = nullptr;
+    }
+    SceneSingleton::OnRemoved();
+}
+
+void MainMenuUIControllerForTableView::ReadFields(engine::FieldReader& f) {
+    f.ReadRef("canvas", canvas);
+    f.ReadRef("content", content);
+    f.ReadRef("contentPremium", contentPremium);
+    f.ReadRef("contentCollection", contentCollection);
+    f.ReadRef("contentHardMode", contentHardMode);
+    f.ReadRef("contentShop", contentShop);
+    f.ReadRef("scrollRectNormalMode", scrollRectNormalMode);
+    f.ReadRef("scrollRectPremium", scrollRectPremium);
+    f.ReadRef("scrollRectCollection", scrollRectCollection);
+    f.ReadRef("scrollRectHardMode", scrollRectHardMode);
+    f.ReadRef("scrollRectShop", scrollRectShop);
+    f.ReadRef("goNotificationCollection", goNotificationCollection);
+    f.ReadRef("goNotificationPremium", goNotificationPremium);
+    f.ReadRef("goNotificationHardMode", goNotificationHardMode);
+    f.ReadRef("goNotificationDaily", goNotificationDaily);
+    f.ReadRef("goNotificationShop", goNotificationShop);
+    f.ReadRef("buttonFreePrize", buttonFreePrize);
+    f.ReadRef("goRank", goRank);
+    f.ReadRef("goComingSoon", goComingSoon);
+    f.ReadRef("tabController", tabController);
+    f.ReadRef("tabControllerNormalHard", tabControllerNormalHard);
+    f.ReadRef("tabControllerRank", tabControllerRank);
+    f.ReadRef("homePageTabIndicator", homePageTabIndicator);
+    f.ReadRef("shopPageTabIndicator", shopPageTabIndicator);
+    f.ReadRef("premiumPageTabIndicator", premiumPageTabIndicator);
+    f.ReadRef("collectionPageTabIndicator", collectionPageTabIndicator);
+    f.ReadRef("dailyPageTabIndicator", dailyPageTabIndicator);
+    f.ReadRef("normalModePageTabIndicator", normalModePageTabIndicator);
+    f.ReadRef("hardModePageTabIndicator", hardModePageTabIndicator);
+    f.ReadRef("pageHome", pageHome);
+    f.ReadRef("pageShop", pageShop);
+    f.ReadRef("pagePremium", pagePremium);
+    f.ReadRef("pageCollection", pageCollection);
+    f.ReadRef("pageNormalMode", pageNormalMode);
+    f.ReadRef("pageHardMode", pageHardMode);
+    f.Read("collectionLevelCount", collectionLevelCount);
+    f.ReadRef("textPremiumMinLevel", textPremiumMinLevel);
+    f.ReadRef("textHardMinLevel", textHardMinLevel);
+}
+
+}  // namespace Sticker

@@ -1,0 +1,94 @@
+#pragma once
+// The main menu of the "Menu" scene: its three tab controllers (main tabs, the home page's Normal
+// and Hard sub-tabs, rank tabs), the locks of the premium and Hard pages, the notification dots,
+// the page it opens on, the scroll of each list to the current level, and the way into a level
+// (play and preview). The cards and the menu's dialogs start levels through it.
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "foundation/behaviours/TabController.h"
+#include "foundation/vemo/SceneSingleton.h"
+
+namespace Sticker {
+
+class LevelMode;
+class TableViewNode;
+
+class MainMenuUIControllerForTableView : public Vemo::SceneSingleton<MainMenuUIControllerForTableView> {
+public:
+    static constexpr const char* kTypeName = "Sticker.MainMenuUIControllerForTableView";
+    // Normal levels whose completion opens the premium page and the Hard sub-page.
+    static constexpr int kPremiumUnlockLevel = 3;
+    static constexpr int kHardUnlockLevel = 10;
+
+    // ---- scene data
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::RectTransform> content, contentPremium, contentCollection, contentHardMode, contentShop;
+    engine::Ref<engine::ScrollRect> scrollRectNormalMode, scrollRectPremium, scrollRectCollection, scrollRectHardMode,
+        scrollRectShop;
+    engine::Ref<engine::GameObject> goNotificationCollection, goNotificationPremium, goNotificationHardMode,
+        goNotificationDaily, goNotificationShop;
+    engine::Ref<engine::Button> buttonFreePrize;
+    engine::Ref<engine::GameObject> goRank, goComingSoon;
+    engine::Ref<TabController> tabController, tabControllerNormalHard, tabControllerRank;
+    engine::Ref<TabIndicator> homePageTabIndicator, shopPageTabIndicator, premiumPageTabIndicator,
+        collectionPageTabIndicator, dailyPageTabIndicator, normalModePageTabIndicator, hardModePageTabIndicator;
+    engine::Ref<TabContent> pageHome, pageShop, pagePremium, pageCollection, pageNormalMode, pageHardMode;
+    int collectionLevelCount = 3;
+    engine::Ref<engine::Text> textPremiumMinLevel, textHardMinLevel;
+
+    const engine::RectTransform* Content() const { return content.Get(); }
+
+    // ---- into a level (the energy check is the caller's)
+    void Play(int level);
+    void Play(const LevelMode& levelMode, int level);
+    void PlayPremium(int level);
+    void PlayCollection(int level);
+    void Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit);
+
+    // ---- pages
+    void SelectHome();
+    void SelectShop();
+    void SelectPremium();
+    void SelectCollection();
+    void SelectDailyChallenges();
+    void SelectNormalMode();
+    void SelectHardMode();
+
+    // The shop dot: the daily key chest or a held month card's daily reward can be taken.
+    void RedNotification();
+
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnRemoved() override;
+    void ReadFields(engine::FieldReader& fields) override;
+
+private:
+    engine::Routine StartUp();
+    engine::Routine SelectTab(engine::Ref<TabIndicator> indicator);
+    engine::Routine SelectNormalSubTab();
+    engine::Routine SelectHardSubTab();
+    engine::Routine ScrollToLevel();
+    engine::Routine ShowDot(engine::Ref<engine::GameObject> dot, bool on);
+    // The start-page routine for the last selected level mode.
+    std::function<engine::Routine()> StartPageFor(const std::string& modeId);
+    void RequestDot(const engine::Ref<engine::GameObject>& dot, bool on);
+    void Scroll(const LevelMode& mode, const engine::Ref<engine::ScrollRect>& view);
+    void ScrollNormal();
+    void ScrollHard();
+    void ScrollCollection();
+    void ListenPages(bool on);
+
+    // The start page chosen when the menu starts, run by the scroll-to-level routine.
+    std::function<engine::Routine()> selectPageEnumerator;
+    engine::RoutineHandle lastSelection_;
+};
+
+}  // namespace Sticker
