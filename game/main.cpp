@@ -168,6 +168,11 @@ int main(int argc, char** argv) {
     }
 
     engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
+    // Every content scene the run entered, in order (the last line names those still loaded).
+    std::string entered;
+    engine::SceneManager::sceneLoaded().Add([&entered](engine::Scene& scene, engine::LoadSceneMode) {
+        if (!scene.IsPersistentScene()) entered += (entered.empty() ? "" : ", ") + scene.name();
+    });
     engine::SceneManager::LoadScene("Boot");
 
     using clock = std::chrono::steady_clock;
@@ -209,6 +214,7 @@ int main(int argc, char** argv) {
     std::string scenes;
     for (engine::Scene* s : engine::SceneManager::LoadedScenes())
         if (!s->IsPersistentScene()) scenes += (scenes.empty() ? "" : ", ") + s->name();
+    std::printf("glimmerfold: scenes entered: %s\n", entered.c_str());
     std::printf("glimmerfold: stopped after %lld frames: %s (scenes: %s)\n", engine.time().frameCount, reason.c_str(),
                 scenes.c_str());
     return 0;

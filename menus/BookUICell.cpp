@@ -26,6 +26,7 @@
 #include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuPage.h"
+#include "menus/ReplayUIController.h"
 
 namespace Sticker {
 
@@ -135,7 +136,7 @@ void BookUICell::SetData(const LevelMode* mode, std::shared_ptr<const LevelMetad
     if (ProgressBarUI* bar = progressCollection.Get()) bar->gameObject().SetActive(false);
     if (ProgressBarUI* bar = progressBar.Get()) bar->gameObject().SetActive(false);
     SetButtonDirect(false);
-    if (engine::Image* image = thumbnail.Get()) image->sprite = nullptr;
+    ShowSprite(nullptr);
     TweenSequences::Clear(sequencePreparingDownload);
     _isShowingDownload = _isShowingProgress = _isShowingComplete = false;
     isButtonInterractable = false;
@@ -257,7 +258,7 @@ void BookUICell::UpdateUI() {
     if (index < background.size() && background[index]) background[index]->gameObject().SetActive(true);
     if (IsLocked) {
         _showSpriteName.clear();
-        if (engine::Image* image = thumbnail.Get()) image->sprite = nullptr;
+        ShowSprite(nullptr);
     } else {
         SetProgression(StickerCount());
         UpdateThumbnail();
@@ -369,12 +370,18 @@ void BookUICell::UpdateThumbnail() {
     });
 }
 
-void BookUICell::ShowSprite(const engine::SpritePtr& sprite, const std::string& name) {
-    _showSpriteName = name;
+void BookUICell::ShowSprite(const engine::SpritePtr& sprite) {
+    // Without a picture the thumbnail draws nothing, not a plain box.
     if (engine::Image* image = thumbnail.Get()) {
         image->sprite = sprite;
-        image->SetNativeSize();
+        image->SetEnabled(sprite != nullptr);
+        if (sprite) image->SetNativeSize();
     }
+}
+
+void BookUICell::ShowSprite(const engine::SpritePtr& sprite, const std::string& name) {
+    _showSpriteName = name;
+    ShowSprite(sprite);
     SetButtonDirect(true);
     StartRoutine(DeleteCompletedContent());
 }
@@ -456,7 +463,7 @@ void BookUICell::ButtonSelect_OnClick() {
     const int level = LevelNumber();
     Hooks& dialogs = RunHooks();
     auto replay = [&](const LevelMode& mode) {
-        if (dialogs.replay) dialogs.replay(mode, level);
+        if (ReplayUIController* dialog = ReplayUIController::Instance()) dialog->Show(mode, level);
         else engine::Log::Warning("BookUICell: no replay dialog in this scene");
     };
     MainMenuUIControllerForTableView* menu = MainMenuUIControllerForTableView::Instance();

@@ -209,6 +209,7 @@ void MainMenuUIControllerForTableView::ListenPages(bool on) {
 void MainMenuUIControllerForTableView::OnCreated() {
     SceneSingleton::OnCreated();
     if (Instance() != this) return;
+    MenuLevelEntry::SetCurrent(this);
     Events::REDFORSHOP().Add([this] { RedNotification(); }, this);
     Events::NEWDAY().Add([this] { RedNotification(); }, this);
     ListenPages(true);
@@ -277,6 +278,7 @@ void MainMenuUIControllerForTableView::OnRemoved() {
         engine::Input::SetMultiTouchEnabled(true);
         ListenPages(false);
         selectPageEnumerator = nullptr;
+        if (MenuLevelEntry::Current() == this) MenuLevelEntry::SetCurrent(nullptr);
     }
     SceneSingleton::OnRemoved();
 }

@@ -15,13 +15,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/behaviours/TabController.h"
 #include "foundation/vemo/SceneSingleton.h"
+#include "menus/MenuLevelEntry.h"
 
 namespace Sticker {
 
-class LevelMode;
 class TableViewNode;
 
-class MainMenuUIControllerForTableView : public Vemo::SceneSingleton<MainMenuUIControllerForTableView> {
+class MainMenuUIControllerForTableView : public Vemo::SceneSingleton<MainMenuUIControllerForTableView>, public MenuLevelEntry {
 public:
     static constexpr const char* kTypeName = "Sticker.MainMenuUIControllerForTableView";
     // Normal levels whose completion opens the premium page and the Hard sub-page.
@@ -48,10 +48,10 @@ public:
 
     // ---- into a level (the energy check is the caller's)
     void Play(int level);
-    void Play(const LevelMode& levelMode, int level);
+    void Play(const LevelMode& levelMode, int level) override;
     void PlayPremium(int level);
     void PlayCollection(int level);
-    void Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit);
+    void Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit) override;
 
     // ---- pages
     void SelectHome();

@@ -28,6 +28,7 @@
 #include "menus/BookUICell.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuTypes.h"
+#include "menus/ReplayUIController.h"
 
 namespace {
 
@@ -333,18 +334,18 @@ TEST_F(BookUICellTest, PremiumKeysUnlockAtThePriceOrSendToTheKeyOffer) {
 
 TEST_F(BookUICellTest, ATapReplaysACompletedLevelOrSpendsEnergyToPlay) {
     engine::GameObject::Create("Menu").AddComponent<Sticker::MainMenuUIControllerForTableView>();
-    std::vector<std::string> replays;
-    BookUICell::RunHooks().replay = [&](const LevelMode& mode, int level) { replays.push_back(mode.id + std::to_string(level)); };
+    auto& replay = engine::GameObject::Create("Replay").AddComponent<Sticker::ReplayUIController>();
     BookUICell& card = Card(LevelMode::Normal, 1);
     card.ButtonSelect_OnClick();
-    EXPECT_TRUE(replays.empty());
+    EXPECT_EQ(replay.ShownMode(), nullptr);
     EXPECT_EQ(Energy(), 4);
     EXPECT_EQ(Kvt::Level::SelectedType(), "main");
     EXPECT_EQ(Kvt::Level::GetSelected("main"), 1);
 
     Complete(LevelMode::Normal, 1);
     card.ButtonSelect_OnClick();
-    EXPECT_EQ(replays, std::vector<std::string>{"main1"});
+    EXPECT_EQ(replay.ShownMode(), &LevelMode::Normal);
+    EXPECT_EQ(replay.ShownLevel(), 1);
     EXPECT_EQ(Energy(), 4) << "a replay decides about energy itself";
 
     Energy(0);

@@ -8,6 +8,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/render/Sprite.h"
+#include "foundation/framework/TableView.h"
+#include "menus/BookUICell.h"
+#include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MenuPage.h"
 #include "menus/MenuTypes.h"
 #include "menus/TableViewNode.h"
@@ -49,4 +53,52 @@ TEST(MenuScene, ListPagesReadCleanlyAndComeBeforeTheRest) {
     EXPECT_FALSE(normal.GetComponent<TiravoFramework::TableView>()->ShownCells().empty());
 }
 
+// The card every list makes: a background and a lock for each of the five modes, the key icon
+// after a premium price, and, for every listed level, both card pictures (a card without its
+// picture cannot be tapped).
+TEST(MenuScene, EveryListShowsTheCardTemplateWithItsPicturesForEveryListedLevel) {
+    testing_support::TestEngine te;
+    Sticker::RegisterBootTypes();
+    Sticker::RegisterMenuTypes();
+    const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
+    ASSERT_NE(menu, nullptr);
+    const engine::Transform* canvas = menu->transform().Find("UICanvas");
+    const engine::Transform* template_ = canvas->Find("Templates/BookUICell");
+    ASSERT_NE(template_, nullptr);
+    const auto* card = template_->gameObject().GetComponent<Sticker::BookUICell>();
+    ASSERT_NE(card, nullptr);
+    for (const auto* images : {&card->background, &card->imageLock}) {
+        ASSERT_EQ(images->size(), 5u);
+        for (std::size_t i = 0; i < images->size(); ++i) {
+            ASSERT_TRUE((*images)[i]) << i;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_NE((*images)[i].Get(), (*images)[j].Get());
+        }
+    }
+    ASSERT_TRUE(card->keyAmountText);
+    ASSERT_EQ(card->keyAmountText->sprites.size(), 1u);
+    EXPECT_NE(card->keyAmountText->sprites[0], nullptr) << "the key icon";
+    for (const char* page : {"Home/newNormalMode", "Home/newHardMode", "newCollection"})
+        EXPECT_EQ(&canvas->Find(page)->gameObject().GetComponent<TiravoFramework::TableView>()->cellTemplate->gameObject(),
+                  &template_->gameObject())
+            << page;
+
+    const auto* controller = canvas->Find("MainMenu")->gameObject().GetComponent<Sticker::MainMenuUIControllerForTableView>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->tabController && controller->tabControllerNormalHard && controller->tabControllerRank);
+    EXPECT_TRUE(controller->normalModePageTabIndicator && controller->hardModePageTabIndicator && controller->dailyPageTabIndicator);
+
+    auto& lists = Sticker::MetaDataConfig::GetInstance();
+    lists.Init();
+    for (const char* word : {"normal", "hard", "collection"}) {
+        for (int i = 0; i < lists.GetMetaDataCountByMode(word); ++i) {
+            const auto metadata = lists.GetMetaDataByModeIndex(word, i).Metadata();
+            ASSERT_NE(metadata, nullptr) << word << " row " << i;
+            for (const std::string& name : {metadata->thumbnailWhiteName, metadata->thumbnailColoredName})
+                EXPECT_NE(engine::Sprite::Load("cardUIs/" + name), nullptr) << word << " row " << i << ": " << name;
+        }
+    }
+    EXPECT_FALSE(te.log().Contains("Template "));
+}
+
 }  // namespace
+

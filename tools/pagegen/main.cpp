@@ -132,6 +132,19 @@ Polygon Shape(const std::string& name) {
     if (name == "fish")
         return {{-0.3, 0}, {-0.1, 0.22}, {0.2, 0.2}, {0.5, 0.02}, {0.2, -0.2}, {-0.1, -0.22}, {-0.3, 0},
                 {-0.5, 0.2}, {-0.45, 0}, {-0.5, -0.2}};
+    if (name == "key") {
+        // A round bow on the left, the shaft to the right, two bits below it.
+        Polygon p{{0.5, 0.07}, {-0.07, 0.07}};
+        const double lift = std::asin(0.07 / 0.22);
+        for (int i = 0; i <= 20; ++i) {
+            double a = lift + (2 * std::numbers::pi - 2 * lift) * i / 20;
+            p.push_back({-0.28 + 0.22 * std::cos(a), 0.22 * std::sin(a)});
+        }
+        for (Point q : {Point{0.14, -0.07}, Point{0.14, -0.18}, Point{0.22, -0.18}, Point{0.22, -0.07}, Point{0.32, -0.07},
+                        Point{0.32, -0.22}, Point{0.42, -0.22}, Point{0.42, -0.07}, Point{0.5, -0.07}})
+            p.push_back(q);
+        return p;
+    }
     if (name == "boat") return {{-0.5, -0.1}, {0.5, -0.1}, {0.3, -0.4}, {-0.3, -0.4}};
     if (name == "cloud") {
         Polygon p;
@@ -693,6 +706,12 @@ void BuildCollectibles(const fs::path& source, const fs::path& resources, Output
     }
     out.ownedFolders.insert(resources / "Collectibles");
     out.ownedFolders.insert(resources / "cardUIs");
+    // The labels' inline pictures (<sprite=N/>), such as the key after a price.
+    for (const auto& c : list.value("icons", Json::array())) {
+        StickerArt art{Placed(c.at("shape"), ReadSize(c.at("size")), c.value("rotation", 0.0), {0, 0}), ParseColor(c.at("color"))};
+        out.files[resources / ("Icons/" + c.at("name").get<std::string>() + ".png")] = EncodePng(DrawSticker(art, Look::Color, kStickerPpu));
+    }
+    out.ownedFolders.insert(resources / "Icons");
 }
 
 // The board's plain pieces: a white square (borders and the nested book's dimming overlay, tinted
