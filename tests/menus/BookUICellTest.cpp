@@ -39,14 +39,14 @@ using Sticker::UserData;
 // The levels' remote content as a test sets it.
 struct FakeContent : Sticker::CardContent {
     bool downloading = false, cached = false;
-    int downloads = 0;
+    int downloads = 0, deletes = 0;
     std::vector<std::pair<std::string, PictureCallback>> pictures;
     bool IsDownloading(const LevelMode&, int) const override { return downloading; }
     bool IsCached(const LevelMode&, int) const override { return cached; }
     float Progress(const LevelMode&, int) const override { return 0.42f; }
     void Download(const LevelMode&, int) override { ++downloads; }
     void DownloadPicture(const LevelMode&, const std::string& name, PictureCallback cb) override { pictures.emplace_back(name, std::move(cb)); }
-    void Delete(const LevelMode&, int) override {}
+    void Delete(const LevelMode&, int) override { ++deletes; }
 };
 
 struct KeyOffer : Sticker::KeypacksOfferPopupUI {
@@ -261,6 +261,24 @@ TEST_F(BookUICellTest, AnOpenCardAsksForItsContentFiveTimesPerBinding) {
     card.SetData(std::any(Sticker::MetaData("main", LevelMode::Normal.LoadMetadata(2))), 2);
     app.Frames(10);
     EXPECT_EQ(content->downloads, 10);
+}
+
+TEST_F(BookUICellTest, ACompletedLevelsContentGoesASecondAfterItsPictureShows) {
+    Kvt::Level::Complete("main", 1, 1, 1);
+    Complete(LevelMode::Normal, 2);
+    content->cached = true;
+    BookUICell& card = Card(LevelMode::Normal, 2);
+    EXPECT_EQ(card.ShownThumbnailName(), LevelMode::Normal.LoadMetadata(2)->thumbnailColoredName);
+    app.Seconds(0.9);
+    EXPECT_EQ(content->deletes, 0);
+    app.Seconds(0.2);
+    EXPECT_EQ(content->deletes, 1);
+    // An unfinished level keeps its content.
+    UserData::ResetLevel(LevelMode::Normal, 3);
+    BookUICell& open = Card(LevelMode::Normal, 3, 1);
+    ASSERT_FALSE(open.IsLocked);
+    app.Seconds(2);
+    EXPECT_EQ(content->deletes, 1);
 }
 
 TEST_F(BookUICellTest, APictureArrivingAfterTheCardShowsAnotherRowIsDropped) {
