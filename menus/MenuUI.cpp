@@ -48,8 +48,17 @@ void MenuUI::ButtonMenu_OnClick() {
     if (TabController* tabs = tabController.Get()) tabs->SelectPage(this);
 }
 
+void MenuUI::OnCreated() {
+    if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ButtonMenu_OnClick(); }, this);
+}
+
+void MenuUI::OnRemoved() {
+    if (engine::Button* b = button.Get()) b->onClick.RemoveAll(this);
+}
+
 void MenuUI::ReadFields(engine::FieldReader& fields) {
     TabIndicator::ReadFields(fields);
+    fields.ReadRef("button", button);
     fields.Read("activeWidth", activeWidth);
     fields.Read("inactiveWidth", inactiveWidth);
     fields.ReadRef("rectMenuLabel", rectMenuLabel);

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/behaviours/TabController.h"
@@ -23,12 +24,15 @@ public:
     engine::Ref<engine::RectTransform> rectMenuLabel;
     engine::Ref<engine::RectTransform> rectMenu;
     engine::Ref<engine::Image> bgActive;
+    engine::Ref<engine::Button> button;  // its click runs ButtonMenu_OnClick
 
     void Select() override { SetState(State::Selected); }
     void Deselect() override { SetState(State::Deselected); }
     // Bound to the button in the scene data.
     void ButtonMenu_OnClick();
 
+    void OnCreated() override;
+    void OnRemoved() override;
     void ReadFields(engine::FieldReader& fields) override;
 
 private:

@@ -25,6 +25,7 @@
 #include "menus/HomePageMenuUI.h"
 #include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MenuTypes.h"
+#include "menus/MenuUI.h"
 #include "menus/TableViewNode.h"
 
 namespace {
@@ -126,6 +127,20 @@ TEST_F(MainMenuTest, TheLastSelectedModeChoosesTheStartPage) {
         engine::DestroyImmediate(*engine::GameObject::Find("Menu"));
         Sticker::AppController::SetIsRequestHardModePage(false);
     }
+}
+
+TEST_F(MainMenuTest, TheTabBarsButtonsOpenTheirPagesButComingSoon) {
+    MainMenuUIControllerForTableView& menu = Open();
+    app.Frames(3);
+    ASSERT_TRUE(menu.pageHome->IsSelected());
+    auto* collection = dynamic_cast<Sticker::MenuUI*>(menu.collectionPageTabIndicator.Get());
+    ASSERT_NE(collection, nullptr);
+    collection->button->onClick.Invoke();
+    EXPECT_TRUE(menu.pageCollection->IsSelected());
+    EXPECT_FALSE(menu.pageHome->IsSelected());
+    auto* soon = engine::GameObject::Find("MenuComingSoon")->GetComponent<Sticker::MenuUI>();
+    soon->button->onClick.Invoke();
+    EXPECT_TRUE(menu.pageCollection->IsSelected());
 }
 
 TEST_F(MainMenuTest, EachListScrollsOnceAndALevelPastTheChapterToItsLast) {
