@@ -18,11 +18,11 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/tween/TweenMakers.h"
-#include "foundation/framework/LanguageManager.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "foundation/kvt/Level.h"
 #include "menus/HomePageMenuUI.h"
+#include "menus/MenuText.h"
 #include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuPage.h"
@@ -32,12 +32,8 @@ namespace Sticker {
 
 namespace {
 
-std::string Lang(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
-
-std::string Format1(std::string text, const std::string& value) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
+using MenuText::Format1;
+using MenuText::Lang;
 
 int ModeIndexOf(const LevelMode* mode) {
     if (!mode) return 0;

@@ -20,21 +20,17 @@
 #include "engine/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "foundation/framework/LanguageManager.h"
 #include "foundation/kvt/Level.h"
 #include "menus/HomePageMenuUI.h"
+#include "menus/MenuText.h"
 #include "menus/TableViewNode.h"
 
 namespace Sticker {
 
 namespace {
 
-std::string Lang(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
-
-std::string Format1(std::string text, const std::string& value) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
+using MenuText::Format1;
+using MenuText::Lang;
 
 bool Scored(int normalLevel) { return Kvt::Level::GetScore(LevelMode::Normal.id, normalLevel) >= 1; }
 
