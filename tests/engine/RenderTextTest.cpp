@@ -58,7 +58,7 @@ TEST(RenderRichText, WhatIsNotATagIsShownAsWritten) {
         const char* shown;
     };
     for (auto c : {Case{"1 < 2 > 0", "1 < 2 > 0"}, Case{"</b>x", "</b>x"}, Case{"<color=#GG0000>x</color>", "<color=#GG0000>x</color>"},
-                   Case{"<sprite=0/>", "<sprite=0/>"}, Case{"<size=-3>x", "<size=-3>x"}, Case{"a<b>b", "ab"},
+                   Case{"<sprite/>", "<sprite/>"}, Case{"<size=-3>x", "<size=-3>x"}, Case{"a<b>b", "ab"},
                    Case{"<<b>x</b>", "<x"}, Case{"<color=red>r</color>", "r"}}) {
         EXPECT_EQ(StripRichText(c.text), c.shown) << c.text;
     }
