@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppController.h"
 #include "app/BootScene.h"
@@ -14,6 +15,7 @@
 #include "app/MetaFixture.h"
 #include "app/Tuning.h"
 #include "app/UserData.h"
+#include "app/meta/CollectionController.h"
 #include "app/meta/DailyChallengesController.h"
 #include "app/meta/HardModeController.h"
 #include "engine/GameObject.h"
@@ -53,7 +55,14 @@ protected:
 };
 
 TEST_F(MainMenuTest, TheStartSettlesLocksThenDotsFrameByFrame) {
-    Kvt::Level::Complete("main", 3, 1, 1);
+    // A completed collection not yet seen: levels 1 to 5 hold the first four collectibles.
+    auto& collections = engine::GameObject::Create("Collections").AddComponent<Sticker::CollectionController>();
+    std::vector<std::shared_ptr<const Sticker::LevelMetadata>> normals;
+    for (int level = 1; level <= 5; ++level) {
+        Kvt::Level::Complete("main", level, 1, 1);
+        normals.push_back(LevelMode::Normal.LoadMetadata(level));
+    }
+    collections.SetupCollections(normals);
     Sticker::UserData::SetHasPremiumUnlockedNotification(true);
     engine::GameObject::Create("Hard").AddComponent<Sticker::HardModeController>().SetSpanIndex(1);
     engine::GameObject::Create("DailyChallenges").AddComponent<Sticker::DailyChallengesController>();
@@ -65,7 +74,7 @@ TEST_F(MainMenuTest, TheStartSettlesLocksThenDotsFrameByFrame) {
     EXPECT_FALSE(Sticker::Tuning::GetInstance().IsPreview);
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
     struct Frame {
-        bool premiumOrHard, shop, daily;
+        bool premiumOrHard, shop, daily;  // the collection, Hard and premium dots settle together
     };
     // Frame 0 is the one the menu starts in.
     const Frame frames[] = {{false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}};
@@ -77,6 +86,7 @@ TEST_F(MainMenuTest, TheStartSettlesLocksThenDotsFrameByFrame) {
             EXPECT_TRUE(menu.pageHardMode->isLocked) << "Normal 10 is not";
         }
         EXPECT_EQ(On(menu.goNotificationPremium), frames[f].premiumOrHard);
+        EXPECT_EQ(On(menu.goNotificationCollection), frames[f].premiumOrHard);
         EXPECT_EQ(On(menu.goNotificationHardMode), frames[f].premiumOrHard);
         EXPECT_EQ(On(menu.goNotificationShop), frames[f].shop);
         EXPECT_EQ(On(menu.goNotificationDaily), frames[f].daily);
