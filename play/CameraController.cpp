@@ -14,12 +14,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tween/TweenMakers.h"
 #include "foundation/helpers/CameraUtils.h"
 #include "foundation/helpers/MathUtils.h"
 #include "foundation/vemo/SafeArea.h"
 #include "play/CameraTriggerUI.h"
 #include "play/GameController.h"
+#include "play/ScreenCaptureController.h"
 #include "play/items/Background.h"
 
 namespace Sticker {
@@ -269,7 +271,8 @@ void CameraController::MoveCamera() {
 }
 
 void CameraController::OnLateFrame() {
-    if (Instance() != this || !GameController::Instance()) return;
+    // A capture's framing holds until the picture is read.
+    if (Instance() != this || !GameController::Instance() || isCaptureInProcess) return;
     const int touches = engine::Input::touchCount();
     if (touches == 1) MoveCamera();
     if (touches == 2) IsZooming = true;
@@ -430,6 +433,82 @@ float CameraController::GetDifferentCameraSizeToScale() const {
 }
 
 void CameraController::RegisterIndicatorContainer(engine::GameObject* container) { indicatorContainer = container; }
+
+// ---- screen capture
+
+bool CameraController::IsWidthLarger(float w, float h) const {
+    const float a = cam ? cam->aspect() : 1;
+    return std::fabs(2 * zoomOutMin * a - w) > std::fabs(2 * zoomOutMin - h) * a;
+}
+
+void CameraController::ZoomToCapture(bool isLandscape, bool isDailyResult) {
+    ScreenCaptureController* capture = ScreenCaptureController::Instance();
+    if (isCaptureInProcess || !cam || !capture) return;
+    isCaptureInProcess = true;
+    // A finish zoom-out still running ends first, so its end is the framing that comes back.
+    if (zoomOutTween.IsActive()) zoomOutTween.Complete();
+    KillZoomOutTween();
+    captureFraming_ = {};
+    captureFraming_.position = cam->transform().position();
+    captureFraming_.size = cam->orthographicSize;
+    captureFraming_.isDailyResult = isDailyResult;
+    engine::Ref<CameraController> self(this);
+    capture->onCaptureCompleted.Add(
+        [self](bool) {
+            if (self) self->EndCaptureFraming();
+        },
+        this);
+
+    SetUICaptureMode(true);
+    cam->transform().SetPosition({0, 0, captureFraming_.position.z});
+    GameController* gc = GameController::Instance();
+    if (isDailyResult && gc) gc->SetStickerSlotsToColored(true);
+    const engine::Rect b = boundary ? boundary->bounds() : engine::Rect{};
+    float w = b.width, h = b.height;
+    if (ScreenCaptureController::IsPortraitScreen() && isLandscape) {
+        // The parent first: the stage then ends a quarter turned in the world, not half.
+        if (gc) gc->transform().SetRotation(engine::Quaternion::Euler(0, 0, -90));
+        if (gc && gc->stage) gc->stage->transform().SetRotation(engine::Quaternion::Euler(0, 0, -90));
+        std::swap(w, h);
+    }
+    if (IsWidthLarger(w, h)) h = w * ScreenHeightOverWidth();
+    cam->orthographicSize = h / 2;
+}
+
+void CameraController::EndCaptureFraming() {
+    if (!isCaptureInProcess) return;
+    isCaptureInProcess = false;
+    if (ScreenCaptureController* capture = ScreenCaptureController::Instance()) capture->onCaptureCompleted.RemoveAll(this);
+    GameController* gc = GameController::Instance();
+    if (captureFraming_.isDailyResult && gc) gc->SetStickerSlotsToColored(false);
+    SetUICaptureMode(false);
+    if (cam) {
+        cam->orthographicSize = captureFraming_.size;
+        cam->transform().SetPosition(captureFraming_.position);
+    }
+    if (gc) gc->transform().SetRotation(engine::Quaternion::Euler(0, 0, 0));
+    if (gc && gc->stage) gc->stage->transform().SetRotation(engine::Quaternion::Euler(0, 0, 0));
+}
+
+void CameraController::SetUICaptureMode(bool on) {
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->SetCanvasesEnabled(!on);
+    if (!on) {
+        for (auto& b : captureFraming_.hidden)
+            if (b) b->SetEnabled(true);
+        captureFraming_.hidden.clear();
+        return;
+    }
+    // Only what shows now is switched off, and only that comes back.
+    auto hide = [this](engine::Behaviour* b) {
+        if (!b || !b->enabled()) return;
+        b->SetEnabled(false);
+        captureFraming_.hidden.emplace_back(b);
+    };
+    if (ResultUIController* result = ResultUIController::Instance())
+        for (engine::Canvas* c : result->gameObject().GetComponentsInChildren<engine::Canvas>(true)) hide(c);
+    if (indicatorContainer)
+        for (engine::SpriteRenderer* r : indicatorContainer->GetComponentsInChildren<engine::SpriteRenderer>(true)) hide(r);
+}
 
 void CameraController::RefreshHighlights() {
     if (highlightsManager) highlightsManager->ResetHighlights();

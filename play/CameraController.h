@@ -3,6 +3,7 @@
 // stays inside the page's boundary with room for the HUD bars and the safe area. It frames the
 // page at start and at the end of a level and moves or zooms when the level asks.
 #include <functional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -95,6 +96,12 @@ public:
     void KillZoomOutTween();
     float GetDifferentCameraSizeToScale() const;
     void RegisterIndicatorContainer(engine::GameObject* container);
+    // Frames the whole picture for a screen capture until the capture controller's completion:
+    // the HUD's and the result screen's canvases and the indicators hidden, a landscape picture
+    // on a portrait screen turned a quarter. Ignored while a capture framing is active.
+    void ZoomToCapture(bool isLandscape, bool isDailyResult);
+    // |2 zoomOutMin a - w| > |2 zoomOutMin - h| a, with a the camera's aspect.
+    bool IsWidthLarger(float w, float h) const;
     // Every outline highlight goes off (the start of play).
     void RefreshHighlights();
 
@@ -118,12 +125,23 @@ private:
     void SetZoomOutBasedOnSpriteSize(engine::Vector2 size);
     void SetCustomZoomOut(float targetOrthoSize, float duration);
     float ScreenHeightOverWidth() const;
+    // The capture's framing undone (its completion, whatever the answer).
+    void EndCaptureFraming();
+    void SetUICaptureMode(bool on);
 
     float zoomIncrement = 0;
     float initialOrthoSize = 0;
     float zoomOutDuration_ = 0;
     engine::Tween zoomOutTween;
     int orientationListener_ = 0;
+
+    // The screen capture's framing: what it changed, to put back.
+    struct CaptureFraming {
+        engine::Vector3 position;
+        float size = 0;
+        bool isDailyResult = false;
+        std::vector<engine::Ref<engine::Behaviour>> hidden;  // canvases and indicators switched off
+    } captureFraming_;
 };
 
 }  // namespace Sticker

@@ -42,6 +42,7 @@
 #include "play/MovingStickerController.h"
 #include "play/SpawnFollowCurve.h"
 #include "play/SpawnFollowCurveController.h"
+#include "play/ScreenCaptureController.h"
 #include "play/SoundController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
@@ -97,6 +98,8 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<MovingStickerController>(MovingStickerController::kTypeName);
     engine::TypeRegistry::Register<SpawnFollowCurveController>(SpawnFollowCurveController::kTypeName);
     engine::TypeRegistry::Register<SpawnFollowCurve>(SpawnFollowCurve::kTypeName);
+    // The screen capture.
+    engine::TypeRegistry::Register<ScreenCaptureController>(ScreenCaptureController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {

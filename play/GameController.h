@@ -266,8 +266,6 @@ public:
     void PauseGame() override;
     void UnpauseGame() override;
     bool HasLevelEnded() const override { return HasSimulationCompleted; }
-    // The level number and mode text the analytics report.
-    std::pair<int, std::string> AnalyticsLevel() const;
     void GameTipTime(int index) {}
     // The tip period is over: the hand goes (the clock's pulse comes with the power-ups).
     void GameOverTipTime();

@@ -4,6 +4,7 @@
 // picture was shown turned on a portrait screen) and handed to the platform's album saver. The
 // completion event and the HUD's saved panel follow the saver's answer; any failure on the way
 // ends the capture with false, and the camera's framing is always undone.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     engine::Event<> onShareCompleted;
     // The next level opened in preview captures its picture by itself; the set-up clears it.
     bool ShouldDownloadImageOnPreviewInit = false;
+    // Where the picture goes; empty: the platform's album saver (TQSDKManager).
+    using AlbumSaver = std::function<void(engine::TexturePtr, std::function<void()> success,
+                                          std::function<void(const std::string&)> failure)>;
+    AlbumSaver albumSaver;
 
     // Ignored while a capture runs. A Daily result neither slides the HUD's download button
     // out nor shows the saved panel.
@@ -52,6 +57,7 @@ public:
 
     // A landscape picture counts only when wider than high.
     static bool IsLandscape(engine::Vector2 worldSize) { return worldSize.y > 0 && worldSize.x / worldSize.y > 1; }
+    static bool IsPortraitScreen();
     // The rectangle to read for the picture's projected corners (screen pixels): a landscape
     // picture on a portrait screen starts one row higher, and so is one row shorter.
     static PixelRect ReadRect(engine::Vector2 min, engine::Vector2 max, bool isLandscape, bool isPortraitScreen);
@@ -63,11 +69,14 @@ public:
     void OnRemoved() override;
 
 private:
-    engine::Routine CaptureRoutine(std::string title, engine::Ref<engine::SpriteRenderer> picture, bool isLandscape,
-                                   bool isDailyResult);
+    engine::Routine CaptureRoutine(std::uint64_t id, std::string title, engine::Ref<engine::SpriteRenderer> picture,
+                                   bool isLandscape, bool isDailyResult);
     engine::Routine SavedPanel(bool completed);
-    // Ends the capture once: the flag, the event, and (unless Daily) the saved panel.
-    void Finish(bool completed, bool isDailyResult);
+    // Ends capture `id` once: the flag, the event, and (unless Daily) the saved panel.
+    void Finish(std::uint64_t id, bool completed, bool isDailyResult);
+
+    // Which capture a late answer belongs to.
+    std::uint64_t captureId_ = 0;
 };
 
 }  // namespace Sticker

@@ -11,6 +11,7 @@
 #include "app/LevelMode.h"
 #include "app/LevelSession.h"
 #include "app/ScreenOrientationController.h"
+#include "app/UserData.h"
 #include "app/leveltime/FailUIController.h"
 #include "app/leveltime/PopupMotion.h"
 #include "engine/Resources.h"
@@ -26,6 +27,7 @@
 #include "foundation/framework/LanguageManager.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "play/GameController.h"
+#include "play/ScreenCaptureController.h"
 #include "screens/HealthPointUI.h"
 #include "screens/HeartUI.h"
 #include "screens/ButtonWelcomeGift.h"
@@ -227,6 +229,7 @@ void InGameUIController::OnStarted() {
     bind(buttonCheatZ, &InGameUIController::ButtonCheatZ_OnClick);
     bind(buttonCheatX, &InGameUIController::ButtonCheatX_OnClick);
     bind(buttonCheatC, &InGameUIController::ButtonCheatC_OnClick);
+    bind(buttonDownload, &InGameUIController::ButtonDownload_OnClick);
 }
 
 void InGameUIController::OnRemoved() {
@@ -514,6 +517,31 @@ void InGameUIController::ShowDownloadButton() {
     if (app && app->HideButtonDownload()) return;
     const GeneralManager* general = GeneralManager::Instance();
     SetActive(buttonDownload, !general || general->ShowDownLoadPic());
+}
+
+void InGameUIController::ButtonDownload_OnClick() {
+    AppController* app = AppController::Instance();
+    if (!app) return;
+    engine::Ref<InGameUIController> self(this);
+    app->ShowRewardedAd(kDownloadPlacement, [self] {
+        if (self) self->StartDownload();
+        return UserData::GetAccumulatedRewards(kDownloadPlacement);
+    });
+}
+
+void InGameUIController::StartDownload() {
+    ScreenCaptureController* capture = ScreenCaptureController::Instance();
+    if (!capture) return;
+    if (buttonDownload) buttonDownload->SetInteractable(false);
+    engine::Ref<InGameUIController> self(this);
+    engine::Ref<ScreenCaptureController> from(capture);
+    capture->onCaptureCompleted.Add(
+        [self, from](bool) {
+            if (from) from->onCaptureCompleted.RemoveAll(self.Get());
+            if (self && self->buttonDownload) self->buttonDownload->SetInteractable(true);
+        },
+        this);
+    capture->Capture(false);
 }
 
 void InGameUIController::MoveDownloadImageButton(bool moveIn) {

@@ -33,6 +33,7 @@ public:
     static constexpr float kDownloadOutDistance = 800, kMoveSeconds = 0.75f, kMoveOutDelay = 0.2f;
     static constexpr float kHideOvershoot = 0.25f;
     static constexpr const char* kFailLog = "Game Over show FailUI";
+    static constexpr const char* kDownloadPlacement = "download_image_rv";
 
     static InGameUIController* Instance() { return dynamic_cast<InGameUIController*>(Sticker::InGameUIController::Instance()); }
     // The screens' types that scene data names.
@@ -112,6 +113,8 @@ public:
     void ButtonCheatZ_OnClick() { onButtonCheatZClicked.Invoke(); }
     void ButtonCheatX_OnClick() { onButtonCheatXClicked.Invoke(); }
     void ButtonCheatC_OnClick() { onButtonCheatCClicked.Invoke(); }
+    // For a rewarded video: a capture of the picture; the button is usable again when it ends.
+    void ButtonDownload_OnClick();
 
     void OnCreated() override;
     void OnStarted() override;
@@ -122,6 +125,7 @@ private:
     // The top-left world corner's y minus the bottom-left one's: 0 without the rectangle.
     static float WorldHeight(const engine::RectTransform* rect);
     engine::Routine LayoutDaily();
+    void StartDownload();
     void ApplyAppSwitches();
     void OpenFailUI();
     // How far the top and bottom parts slide, and how much further the hearts or the gift button

@@ -296,7 +296,13 @@ void TQSDKManager::SaveImageToAlbum(std::shared_ptr<engine::Texture> texture, Ac
         if (failure) failure("texture is null");
         return;
     }
-    if (TQSDKBase* sdk = GetSDK()) sdk->SaveImageToAlbum(std::move(texture), std::move(success), std::move(failure));
+    TQSDKBase* sdk = GetSDK();
+    // Without a platform nothing would ever answer: the caller waits for one.
+    if (!sdk) {
+        if (failure) failure("no platform to save to");
+        return;
+    }
+    sdk->SaveImageToAlbum(std::move(texture), std::move(success), std::move(failure));
 }
 
 void TQSDKManager::SetLevel(std::int32_t level, const std::string& mode) {

@@ -834,19 +834,34 @@ void RenderDevice::Present() {
 }
 
 TexturePtr RenderDevice::Capture() {
-    auto shot = Texture::Create(width_, height_);
-    if (!shot) return nullptr;
+    auto shot = ReadPixels(0, 0, width_, height_);
+    if (shot) shot->SetName("Screenshot");
+    return shot;
+}
+
+TexturePtr RenderDevice::ReadPixels(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto part = Texture::Create(width, height);
+    if (!part) return nullptr;
+    // Only the part inside the frame is read; GL leaves pixels outside it undefined.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = static_cast<int>(std::max<long long>(std::min<long long>(static_cast<long long>(x) + width, width_), x0));
+    const int y1 = static_cast<int>(std::max<long long>(std::min<long long>(static_cast<long long>(y) + height, height_), y0));
+    if (x1 <= x0 || y1 <= y0) return part;
     MakeCurrent();
     Flush();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, shot->MutablePixels().data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, width);
+    // The frame's top row is GL's first, so the rows come out top first, as a texture holds them.
+    Color32* first = part->MutablePixels().data() + static_cast<std::size_t>(y0 - y) * width + (x0 - x);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, first);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     if (!targets_.empty()) glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_[targets_.back()->Id()].framebuffer);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         Log::Error("RenderDevice: cannot read the frame (GL error " + std::to_string(e) + ")");
         return nullptr;
     }
-    shot->SetName("Screenshot");
-    return shot;
+    return part;
 }
 
 bool RenderDevice::SaveScreenshot(const std::string& pngPath) {

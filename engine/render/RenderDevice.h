@@ -130,6 +130,9 @@ public:
 
     // The frame buffer as it is now.
     TexturePtr Capture();
+    // A rectangle of the frame buffer (frame pixels, top-left origin) as it is now, its top row
+    // first; what lies outside the frame stays transparent. Null for an empty rectangle.
+    TexturePtr ReadPixels(int x, int y, int width, int height);
     bool SaveScreenshot(const std::string& pngPath);
 
     // Window coordinates (as SDL reports the mouse) to frame pixels, through the window's

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -126,6 +127,14 @@ void RenderSystem::RenderFrame() {
 }
 
 TexturePtr RenderSystem::CaptureFrame() const { return device_ ? device_->Capture() : nullptr; }
+
+TexturePtr RenderSystem::ReadScreen(int x, int y, int width, int height) const {
+    if (!device_ || height <= 0) return nullptr;
+    // The rectangle's top edge, counted from the frame's top.
+    const long long top = static_cast<long long>(device_->Height()) - y - height;
+    if (top < INT_MIN || top > INT_MAX) return nullptr;
+    return device_->ReadPixels(x, static_cast<int>(top), width, height);
+}
 
 bool RenderSystem::SaveScreenshot(const std::string& pngPath) const {
     if (!device_) {

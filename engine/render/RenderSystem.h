@@ -40,6 +40,10 @@ public:
     // The last frame drawn, as pixels or as a PNG file (--screenshot).
     TexturePtr CaptureFrame() const;
     bool SaveScreenshot(const std::string& pngPath) const;
+    // A rectangle of the last frame drawn, in screen pixels (bottom-left origin, as the camera's
+    // screen points), its top row first; null when nothing is drawn or the rectangle is empty.
+    // Read at the end of a frame it holds everything of that frame.
+    TexturePtr ReadScreen(int x, int y, int width, int height) const;
 
     // camera == null asks for the overlay pass after every camera.
     using Source = std::function<void(const Camera* camera, std::vector<RenderItem>& out)>;

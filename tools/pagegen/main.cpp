@@ -828,6 +828,8 @@ void BuildMarkSprites(const fs::path& resources, Output& out) {
     arrow.Draw(down, {255, 255, 255, 255});
     arrow.Draw(scaled(down, 0.8), {250, 140, 50, 255});
     write("arrow", arrow, 100);
+}
+
 // A rectangle w x h (units) around the origin with corners of radius r.
 Polygon RoundedRect(double w, double h, double r) {
     Polygon p;
