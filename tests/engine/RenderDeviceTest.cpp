@@ -245,6 +245,35 @@ TEST(RenderDevice, ScreenshotRoundTripsThroughPng) {
     EXPECT_EQ(back->Name(), "shot");
 }
 
+TEST(RenderDevice, ARectangleOfTheFrameIsReadTopRowFirstAndWhatLiesOutsideStaysClear) {
+    auto d = Headless(8, 6);
+    d->BeginFrame();
+    // Every pixel its own colour.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            d->FillRect({static_cast<float>(x), static_cast<float>(y), 1, 1}, Color{x / 7.0f, y / 5.0f, 0.5f, 1});
+    auto frame = d->Capture();
+    ASSERT_TRUE(frame);
+    struct Case {
+        int x, y, w, h;
+    } cases[] = {{2, 1, 3, 2}, {0, 0, 8, 6}, {-2, 4, 4, 5}, {7, -1, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        auto part = d->ReadPixels(c.x, c.y, c.w, c.h);
+        ASSERT_TRUE(part);
+        ASSERT_EQ(part->Width(), c.w);
+        ASSERT_EQ(part->Height(), c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int fx = c.x + x, fy = c.y + y;
+                const bool inside = fx >= 0 && fx < 8 && fy >= 0 && fy < 6;
+                EXPECT_EQ(part->GetPixel(x, y), inside ? frame->GetPixel(fx, fy) : Color32{}) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(d->ReadPixels(20, 20, 2, 2)->GetPixel(0, 0), Color32{});
+    EXPECT_EQ(d->ReadPixels(0, 0, 0, 3), nullptr);
+}
+
 TEST(RenderDevice, UnreadableFilesAreErrorsNotCrashes) {
     testing_support::TempDir dir;
     LogCapture log;
@@ -401,6 +430,10 @@ TEST(RenderDevice, WindowUnderAVirtualDisplayDrawsTheSamePicture) {
     int same = 0;
     for (int i = 0; i < 220 * 260; ++i) same += after->Pixels()[i] == a->Pixels()[i];
     EXPECT_EQ(same, 220 * 260);
+    auto part = window->ReadPixels(30, 40, 50, 20);
+    ASSERT_TRUE(part);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 50; ++x) ASSERT_EQ(part->GetPixel(x, y), a->GetPixel(30 + x, 40 + y)) << x << "," << y;
     // The window is half the frame's size: window points map back to frame pixels.
     auto p = window->WindowToFrame({55, 65});
     EXPECT_NEAR(p.x, 110, 1);

@@ -137,6 +137,9 @@ TEST_F(CaptureRun, ALandscapePictureOnAPortraitScreenIsFramedTurnedReadAtTheEndO
     EXPECT_NEAR(std::abs(Sticker::GameController::Instance()->transform().rotation().z), std::sqrt(0.5f), 1e-4);
     EXPECT_FALSE(Hud().canvas->enabled());
     EXPECT_EQ(handedOver, 0);
+    // The framed picture's rows on screen; the read leaves out the bottom one.
+    const engine::Rect b = Sticker::GameController::Instance()->MainBook()->Backgrounds().front()->Renderer()->bounds();
+    const float bottom = cam->WorldToScreenPoint({b.x, b.y, 0}).y, top = cam->WorldToScreenPoint({b.x, b.yMax(), 0}).y;
     app.Frames(1);
     ASSERT_EQ(handedOver, 1);
     ASSERT_TRUE(saved);
@@ -149,7 +152,8 @@ TEST_F(CaptureRun, ALandscapePictureOnAPortraitScreenIsFramedTurnedReadAtTheEndO
     EXPECT_TRUE(Near(saved->GetPixel(w / 4, h * 3 / 4), kDark));
     EXPECT_TRUE(Near(saved->GetPixel(w * 3 / 4, h * 3 / 4), kLight));
     EXPECT_TRUE(Near(saved->GetPixel(w / 2, h / 20), kMid));
-    EXPECT_NEAR(static_cast<float>(w) / (h + 1), 12.0f / 8, 0.05f);
+    EXPECT_EQ(w, static_cast<int>(top - (bottom + 1)));
+    EXPECT_NEAR(static_cast<float>(w) / h, 12.0f / 8, 0.05f);
 }
 
 TEST_F(CaptureRun, APortraitOrSquarePictureIsSavedAsShownAndTheSavedPanelFollowsHalfASecondLater) {

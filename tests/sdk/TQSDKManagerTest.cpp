@@ -17,6 +17,7 @@
 #include "sdk/SDKEvent.h"
 #include "sdk/StoragerManager.h"
 #include "sdk/TQ.h"
+#include "engine/render/Texture.h"
 #include "sdk/TQSDKBase.h"
 #include "sdk/TQSDKManager.h"
 #include "support/TestEngine.h"
@@ -161,6 +162,10 @@ TEST(TQFacade, AccessorsBeforeAndAfterInit) {
     EXPECT_EQ(TQ::SDK(), nullptr);
     EXPECT_EQ(TQ::File(), nullptr);
     EXPECT_EQ(TQ::Archives(), nullptr);  // the app attaches its store
+    // Without a platform a picture is refused, so a caller waiting for the answer gets one.
+    std::string refused;
+    TQ::API().SaveImageToAlbum(engine::Texture::Create(2, 2), [] { ADD_FAILURE(); }, [&](const std::string& why) { refused = why; });
+    EXPECT_EQ(refused, "no platform to save to");
     EXPECT_EQ(&TQ::Storager(), &TiravoSDK::StoragerManager::Instance());
     EXPECT_EQ(&TQ::Analytics(), &TiravoSDK::DataAnalytics::Instance());
     TQ::Init();
