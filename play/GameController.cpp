@@ -511,6 +511,13 @@ void GameController::SetupPreview() {
     }
     auto backgrounds = book ? book->Backgrounds() : std::vector<Background*>{};
     if (!backgrounds.empty()) backgrounds.front()->UpdateMaterial(1);
+    // The finished picture can be downloaded; the menu may have asked for it at once.
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowDownloadButton();
+    ScreenCaptureController* capture = ScreenCaptureController::Instance();
+    if (capture && ScreenCaptureController::ShouldDownloadImageOnPreviewInit()) {
+        ScreenCaptureController::SetShouldDownloadImageOnPreviewInit(false);
+        capture->StartRoutine(capture->DownloadOnPreview());
+    }
 }
 
 // ---- stickers and saved progress

@@ -7,6 +7,8 @@
 
 #include "app/Glimmerfold_UserProfile.h"
 #include "app/LevelScreens.h"
+#include "app/Tuning.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
@@ -23,6 +25,10 @@
 namespace Sticker {
 
 namespace {
+
+struct PreviewDownload {
+    bool requested = false;
+};
 
 // The picture: the first layer of the main book.
 engine::SpriteRenderer* PictureRenderer() {
@@ -48,6 +54,20 @@ void ScreenCaptureController::OnRemoved() {
     // A saver's late answer finds no capture to finish.
     ++captureId_;
     SceneSingleton::OnRemoved();
+}
+
+bool ScreenCaptureController::ShouldDownloadImageOnPreviewInit() {
+    return engine::Engine::Current().RunLocal<PreviewDownload>().requested;
+}
+
+void ScreenCaptureController::SetShouldDownloadImageOnPreviewInit(bool value) {
+    engine::Engine::Current().RunLocal<PreviewDownload>().requested = value;
+}
+
+engine::Routine ScreenCaptureController::DownloadOnPreview() {
+    while (!Tuning::GetInstance().InitGameOver) co_await engine::NextFrame();
+    co_await Vemo::Wait::For(kPreviewDownloadDelay);
+    Capture(false);
 }
 
 bool ScreenCaptureController::IsPortraitScreen() { return engine::Device::IsPortrait(engine::Device::orientation()); }

@@ -40,8 +40,6 @@ public:
     // Raised once per capture: true when the album saver stored the picture.
     engine::Event<bool> onCaptureCompleted;
     engine::Event<> onShareCompleted;
-    // The next level opened in preview captures its picture by itself; the set-up clears it.
-    bool ShouldDownloadImageOnPreviewInit = false;
     // Where the picture goes; empty: the platform's album saver (TQSDKManager).
     using AlbumSaver = std::function<void(engine::TexturePtr, std::function<void()> success,
                                           std::function<void(const std::string&)> failure)>;
@@ -50,7 +48,13 @@ public:
     // Ignored while a capture runs. A Daily result neither slides the HUD's download button
     // out nor shows the saved panel.
     void Capture(bool isDailyResult);
-    void SetShouldDownloadImageOnPreviewInit(bool value) { ShouldDownloadImageOnPreviewInit = value; }
+    // The next level opened in preview captures its picture by itself; the set-up clears it. Set
+    // before the "Game" scene loads, so it belongs to the run, not to this controller.
+    static bool ShouldDownloadImageOnPreviewInit();
+    static void SetShouldDownloadImageOnPreviewInit(bool value);
+    // After a preview's start: once the level reports ready, 3 s, then a capture (not Daily).
+    static constexpr float kPreviewDownloadDelay = 3;
+    engine::Routine DownloadOnPreview();
 
     // levelName + "_" + the profile's clock as "yyyy-MM-dd_HH-mm-ss" + ".png".
     std::string fileName(const std::string& levelName) const;

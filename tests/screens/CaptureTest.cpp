@@ -249,6 +249,20 @@ TEST_F(CaptureRun, ADailyResultKeepsTheButtonWhereItIsShowsNoPanelAndColoursTheS
     EXPECT_FALSE(Hud().panelSaved->gameObject().activeSelf());
 }
 
+TEST_F(CaptureRun, AFinishedLevelOpensInPreviewWithTheDownloadButtonAndCapturesByItself3SecondsInWhenAsked) {
+    Sticker::UserData::SaveLevel(LevelMode::Normal, 1, {0, 1, 3, 4, 5}, {0, 0, -20}, 9);
+    ScreenCaptureController::SetShouldDownloadImageOnPreviewInit(true);
+    Start(LevelMode::Normal, 1);
+    EXPECT_TRUE(Sticker::GameController::Instance()->isPreview);
+    EXPECT_TRUE(Hud().buttonDownload->gameObject().activeSelf());
+    EXPECT_FALSE(ScreenCaptureController::ShouldDownloadImageOnPreviewInit());  // used once
+    app.Seconds(2.8);
+    EXPECT_EQ(handedOver, 0);
+    app.Seconds(0.3);
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(completed, std::vector<bool>{true});
+}
+
 TEST_F(CaptureRun, TheHudsDownloadCapturesAfterTheVideoSlidesItsButtonOutAndMakesItUsableAtTheEnd) {
     engine::GameObject::Create("AppController").AddComponent<Sticker::AppController>();
     Sticker::UserData::AddNoAds(1, true, false);  // the video is granted at once
