@@ -1,6 +1,7 @@
 // The picture saved to the album: the read rectangle, the quarter turn, and the shipped "Game"
 // scene's capture drawn headless (framing, read at the end of the frame, the saver's answer
 // reaching the completion event and the HUD's saved panel, everything put back afterwards).
+#include <regex>
 #include <stdexcept>
 
 #include "ScreensFixture.h"
@@ -247,6 +248,9 @@ TEST_F(CaptureRun, ADailyResultKeepsTheButtonWhereItIsShowsNoPanelAndColoursTheS
     app.Seconds(1.5);
     EXPECT_EQ(button.localPosition(), at);
     EXPECT_FALSE(Hud().panelSaved->gameObject().activeSelf());
+    // The name the gallery operations would use: the title and the profile's clock.
+    EXPECT_TRUE(std::regex_match(capture->fileName("Daily_1"), std::regex(R"(Daily_1_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png)")))
+        << capture->fileName("Daily_1");
 }
 
 TEST_F(CaptureRun, AFinishedLevelOpensInPreviewWithTheDownloadButtonAndCapturesByItself3SecondsInWhenAsked) {
