@@ -47,10 +47,7 @@ class BoardRender : public PlayRun {
 protected:
     void SetUp() override {
         PlayRun::SetUp();
-        engine::RenderDeviceSettings s;
-        s.width = 414;
-        s.height = 736;
-        ASSERT_TRUE(engine::UiSystem::Install(s));
+        ASSERT_TRUE(DrawThirdSizeFrames());
     }
     engine::TexturePtr Frame() {
         app.Frames(1);

@@ -82,6 +82,13 @@ protected:
         engine::Resources::RegisterTemplate(path, std::move(root));
     }
 
+    // Draws headless into a frame of a third of the game's 1242 x 2208.
+    static bool DrawThirdSizeFrames() {
+        engine::RenderDeviceSettings s;
+        s.width = 414;
+        s.height = 736;
+        return engine::UiSystem::Install(s);
+    }
     void Select(const Sticker::LevelMode& mode, std::int64_t level) {
         Kvt::Level::SetSelectedType(mode.id);
         Kvt::Level::Select(mode.id, level);

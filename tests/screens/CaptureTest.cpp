@@ -81,10 +81,7 @@ class CaptureRun : public ScreensRun {
 protected:
     void SetUp() override {
         ScreensRun::SetUp();
-        engine::RenderDeviceSettings s;
-        s.width = 414;
-        s.height = 736;
-        ASSERT_TRUE(engine::UiSystem::Install(s));
+        ASSERT_TRUE(DrawThirdSizeFrames());
     }
     // Plays the level with the marked picture (w x h units) as its page's first layer.
     void Start(const LevelMode& mode, std::int64_t level, int w = 8, int h = 10) {
