@@ -2,7 +2,8 @@
 # End to end: on a fresh data folder the first session's Normal level 1 is solved by the drags of
 # its solve script (each sticker from its tray cell onto its slot) and won; the stored settings,
 # read from outside, hold the completed level and its placed stickers, and the screenshot after the
-# reveal shows the result screen. A second run pans the board with two fingers first (multi-touch
+# reveal shows the result screen, whose download button (after the desktop host's simulated video)
+# writes the finished picture into the album under the data folder. A second run pans the board with two fingers first (multi-touch
 # is off, so they pan as one), still wins, and taps the result's Menu button, which ends in the menu.
 # Usage: solve-normal-1.sh GLIMMERFOLD SOLVE_SCRIPT SCENE_PROBE
 set -euo pipefail
@@ -39,8 +40,25 @@ wins() {
     fail "$label: UserLocal lacks world_info_1 with stickers 0-5: $blob"
 }
 
-# The win at about 16 s, the result screen at about 20 s, its Menu button up before 24.5 s.
-wins solve "$solve" 27 "Boot, Game"
+# The win at about 16 s, the result screen at about 20 s, its buttons up before 24.5 s; the
+# download's video ends 3 s after its tap.
+{
+  cat "$solve"
+  echo "24.5 tap 1020 444"
+} >"$work/download.txt"
+wins solve "$work/download.txt" 31 "Boot, Game"
+shopt -s nullglob
+album=("$work"/solve/DCIM/Camera/image_*.png)
+shopt -u nullglob
+(( ${#album[@]} == 1 )) || fail "the album should hold one picture: ${album[*]:-none}"
+# The PNG header's width and height: the page framed across the portrait screen, upright.
+read -r aw ah < <(od -An -tu1 -j16 -N8 "${album[0]}" |
+  awk '{print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8}')
+(( aw == 1242 && ah > 1690 && ah < 1725 )) || fail "the album picture is $aw x $ah, not the framed page"
+# Placed stickers of the finished picture: the first heart and the house.
+expect_pixel "${album[0]}" 305 225 255 111 145 "the album picture's heart"
+expect_pixel "${album[0]}" 900 1100 224 120 90 "the album picture's house"
+grep -q "Save album Success" "$work/solve.log" || fail "the capture did not end on the saver's success"
 # Frame pixels (1242 x 2208) of the result screen after its reveal: the board, the completed
 # mark and the Menu button.
 expect_pixel "$work/solve.png" 200 1400 252 242 219 "the result board"
