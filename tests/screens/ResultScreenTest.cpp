@@ -253,7 +253,7 @@ TEST_F(ResultScreen, TheBonusDoublesALevelRewardOrGrantsADrawnPowerUp) {
 
 TEST_F(ResultScreen, TheDownloadButtonFollowsTheCapturesAnswer) {
     UserData::AddNoAds(5, true, false);  // each advertisement is granted at once
-    auto& capture = engine::GameObject::Create("ScreenCapture").AddComponent<Sticker::ScreenCaptureController>();
+    ASSERT_TRUE(DrawThirdSizeFrames());   // the capture reads the drawn frame
     struct Case {
         bool saved;
         const char* label;
@@ -262,6 +262,14 @@ TEST_F(ResultScreen, TheDownloadButtonFollowsTheCapturesAnswer) {
         SCOPED_TRACE(c.label);
         Play(LevelMode::Normal, 1);
         ResultUIController& screen = Screen();
+        // The scene's capture hands the picture to a saver that answers when the test says.
+        std::function<void()> saved;
+        std::function<void(const std::string&)> refused;
+        Sticker::ScreenCaptureController::Instance()->albumSaver = [&](engine::TexturePtr, std::function<void()> ok,
+                                                                       std::function<void(const std::string&)> fail) {
+            saved = std::move(ok);
+            refused = std::move(fail);
+        };
         screen.Show(nullptr);
         app.Seconds(4);
         engine::Button& button = *screen.buttonDownload;
@@ -271,9 +279,11 @@ TEST_F(ResultScreen, TheDownloadButtonFollowsTheCapturesAnswer) {
         EXPECT_FALSE(button.IsInteractable());
         EXPECT_EQ(button.transform().localScale().x, 0);
         EXPECT_FALSE(Active(screen.rectDownloadIconGroup.Get()));
-        capture.onCaptureCompleted.Invoke(c.saved);
-        // The label follows half a second later; a second answer finds no listener.
-        capture.onCaptureCompleted.Invoke(!c.saved);
+        ASSERT_TRUE(saved && refused);
+        const auto answer = [&](bool ok) { ok ? saved() : refused("full"); };
+        answer(c.saved);
+        // The label follows half a second later; a second answer ends nothing more.
+        answer(!c.saved);
         app.Seconds(0.4);
         EXPECT_FALSE(Active(screen.rectDownloadSuccessGroup.Get()));
         app.Seconds(0.4);
