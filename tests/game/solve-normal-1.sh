@@ -40,13 +40,13 @@ wins() {
     fail "$label: UserLocal lacks world_info_1 with stickers 0-5: $blob"
 }
 
-# The win at about 16 s, the result screen at about 20 s, its buttons up before 24.5 s; the
-# download's video ends 3 s after its tap.
+# The win at about 16 s, the reveal until about 18.5 s, the result screen at about 22.5 s, its
+# buttons up before 27 s; the download's video ends 3 s after its tap.
 {
   cat "$solve"
-  echo "24.5 tap 1020 444"
+  echo "27.0 tap 1020 444"
 } >"$work/download.txt"
-wins solve "$work/download.txt" 31 "Boot, Game"
+wins solve "$work/download.txt" 34 "Boot, Game"
 shopt -s nullglob
 album=("$work"/solve/DCIM/Camera/image_*.png)
 shopt -u nullglob
@@ -58,6 +58,9 @@ read -r aw ah < <(od -An -tu1 -j16 -N8 "${album[0]}" |
 # Placed stickers of the finished picture: the first heart and the house.
 expect_pixel "${album[0]}" 305 225 255 111 145 "the album picture's heart"
 expect_pixel "${album[0]}" 900 1100 224 120 90 "the album picture's house"
+# The background coloured by the win's reveal: the sky blue and the grass green, not grey.
+expect_pixel "${album[0]}" 621 531 159 216 240 "the album picture's sky"
+expect_pixel "${album[0]}" 621 1500 140 198 106 "the album picture's grass"
 grep -q "Save album Success" "$work/solve.log" || fail "the capture did not end on the saver's success"
 # Frame pixels (1242 x 2208) of the result screen after its reveal: the board, the completed
 # mark and the Menu button.
@@ -86,8 +89,8 @@ expect_pixel "$work/solve.png" 700 2060 82 153 242 "the Menu button"
 7.2 release finger=1
 PAN
   cat "$solve"
-  echo "24.5 tap 881 2004"
-  echo "25.0 tap 881 2004"
+  echo "27.0 tap 881 2004"
+  echo "27.5 tap 881 2004"
 } >"$work/pan.txt"
-wins pan-first "$work/pan.txt" 30 "Boot, Menu"
+wins pan-first "$work/pan.txt" 33 "Boot, Menu"
 echo "solve-normal-1: ok"
