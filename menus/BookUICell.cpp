@@ -21,6 +21,7 @@
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "foundation/kvt/Level.h"
+#include "menus/CollectionSetUIController.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuText.h"
 #include "menus/MainMenuUIControllerForTableView.h"
@@ -465,7 +466,7 @@ void BookUICell::ButtonSelect_OnClick() {
     MainMenuUIControllerForTableView* menu = MainMenuUIControllerForTableView::Instance();
     if (ModeIs(LevelMode::Collection)) {
         if (_isComingSoonForCollection) return;
-        if (dialogs.collectionSet) dialogs.collectionSet(MetaData(_levelMode->id, _metadata));
+        if (CollectionSetUIController* popup = CollectionSetUIController::Instance()) popup->Show(*_metadata);
         else engine::Log::Warning("BookUICell: no collection set popup in this scene");
         Show(rectNotification, false);
     } else if (ModeIs(LevelMode::Vip)) {

@@ -49,10 +49,9 @@ class BookUICell : public TiravoFramework::TableViewCell, public ListPageCard {
 public:
     static constexpr const char* kTypeName = "Sticker.BookUICell";
 
-    // What the cards use that lives elsewhere: the dialogs not built yet (each skipped, and
-    // logged, while not set) and the remote content (the download service unless set).
+    // What the cards use that lives elsewhere: the premium confirmation, not built yet (skipped,
+    // and logged, while not set), and the remote content (the download service unless set).
     struct Hooks {
-        std::function<void(const MetaData& row)> collectionSet;
         // Title, description key, the purchase button's label and its action.
         std::function<void(const std::string& title, const std::string& info, const std::string& buttonLabel,
                            std::function<void()> purchase)>

@@ -23,6 +23,7 @@
 #include "foundation/kvt/Level.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuText.h"
+#include "menus/SettingsUIController.h"
 #include "menus/TableViewNode.h"
 
 namespace Sticker {
@@ -217,6 +218,7 @@ void MainMenuUIControllerForTableView::OnCreated() {
     if (engine::GameObject* rank = goRank.Get()) rank->SetActive(false);
     if (engine::GameObject* soon = goComingSoon.Get()) soon->SetActive(true);
     Tuning::GetInstance().IsPreview = false;
+    if (engine::Button* settings = buttonSettings.Get()) settings->onClick.AddListener([this] { ButtonSettings_OnClick(); }, this);
     engine::Input::SetMultiTouchEnabled(false);
     for (auto* dot : {&goNotificationCollection, &goNotificationPremium, &goNotificationHardMode, &goNotificationDaily, &goNotificationShop})
         if (engine::GameObject* go = dot->Get()) go->SetActive(false);
@@ -273,10 +275,16 @@ void MainMenuUIControllerForTableView::OnRemoved() {
             e->RemoveAll(this);
         engine::Input::SetMultiTouchEnabled(true);
         ListenPages(false);
+        if (engine::Button* settings = buttonSettings.Get()) settings->onClick.RemoveAll(this);
         selectPageEnumerator = nullptr;
         if (MenuLevelEntry::Current() == this) MenuLevelEntry::SetCurrent(nullptr);
     }
     SceneSingleton::OnRemoved();
+}
+
+void MainMenuUIControllerForTableView::ButtonSettings_OnClick() {
+    if (SettingsUIController* settings = SettingsUIController::Instance()) settings->Show();
+    else engine::Log::Warning("MainMenuUIControllerForTableView: no settings window in this scene");
 }
 
 void MainMenuUIControllerForTableView::ReadFields(engine::FieldReader& f) {
@@ -297,6 +305,7 @@ void MainMenuUIControllerForTableView::ReadFields(engine::FieldReader& f) {
     f.ReadRef("goNotificationDaily", goNotificationDaily);
     f.ReadRef("goNotificationShop", goNotificationShop);
     f.ReadRef("buttonFreePrize", buttonFreePrize);
+    f.ReadRef("buttonSettings", buttonSettings);
     f.ReadRef("goRank", goRank);
     f.ReadRef("goComingSoon", goComingSoon);
     f.ReadRef("tabController", tabController);

@@ -35,7 +35,7 @@ public:
         scrollRectShop;
     engine::Ref<engine::GameObject> goNotificationCollection, goNotificationPremium, goNotificationHardMode,
         goNotificationDaily, goNotificationShop;
-    engine::Ref<engine::Button> buttonFreePrize;
+    engine::Ref<engine::Button> buttonFreePrize, buttonSettings;
     engine::Ref<engine::GameObject> goRank, goComingSoon;
     engine::Ref<TabController> tabController, tabControllerNormalHard, tabControllerRank;
     engine::Ref<TabIndicator> homePageTabIndicator, shopPageTabIndicator, premiumPageTabIndicator,
@@ -47,6 +47,8 @@ public:
     const engine::RectTransform* Content() const { return content.Get(); }
 
     // ---- into a level (the energy check is the caller's)
+    // Opens the settings window.
+    void ButtonSettings_OnClick();
     void Play(int level);
     void Play(const LevelMode& levelMode, int level) override;
     void PlayPremium(int level);

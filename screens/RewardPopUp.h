@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/RewardPopUpView.h"
 #include "app/meta/RewardSO.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -17,7 +18,7 @@
 
 namespace Sticker::UI {
 
-class RewardPopUp : public engine::Behaviour {
+class RewardPopUp : public engine::Behaviour, public RewardPopUpView {
 public:
     static constexpr const char* kTypeName = "Sticker.UI.RewardPopUp";
     static constexpr const char* kMultiplierPlacement = "daily_reward_missed_multiplier";
@@ -35,7 +36,8 @@ public:
     // Called once the popup has finished; the caller sets it right after AnimateShow.
     std::function<void()> onHide;
 
-    void AnimateShow(std::shared_ptr<const RewardSO> newReward, bool showDouble);
+    void AnimateShow(std::shared_ptr<const RewardSO> newReward, bool showDouble) override;
+    void SetOnHide(std::function<void()> hide) override { onHide = std::move(hide); }
     void Double_OnClick();
     void Decline_OnClick() { SpawnReward(1); }
 

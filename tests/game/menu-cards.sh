@@ -2,7 +2,7 @@
 # End to end: the second session opens the menu on the home page's Normal list with the level
 # cards' thumbnails; a tap on Normal level 1's card spends one energy, selects "main" 1 and plays
 # it; once level 1 is won (its solve script), the same tap stays in the menu and spends nothing
-# (the replay dialog). Screenshots are probed from outside.
+# (it opens the replay dialog). Screenshots are probed from outside.
 # Usage: menu-cards.sh GLIMMERFOLD SCENE_PROBE SOLVE_SCRIPT
 set -euo pipefail
 game=$1
@@ -81,5 +81,10 @@ out=$("$game" --headless --fixed-step --data-dir "$dir" --seconds 7.5 --script "
 [[ "$(entered <<<"$out")" == "Boot, Menu" ]] || fail "replay: the tap left the menu: $out"
 after=$(value "$dir" Glimmerfold_nowEnergyNumName)
 (( after == before )) || fail "replay: energy went from $before to $after"
-grep -q "no replay dialog in this scene" "$work/replay.log" && echo "menu-cards: the scene has no replay dialog yet"
+spots "replay" "$work/replay.png" <<'SPOTS'
+620 700 252 242 219 the replay dialog's panel
+400 1485 115 179 89 its Replay button
+840 1485 102 140 204 its Preview button
+620 1635 230 153 64 its Save picture button
+SPOTS
 echo "menu-cards: ok"

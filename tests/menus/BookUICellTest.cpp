@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/BookUICell.h"
+#include "menus/CollectionSetUIController.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuTypes.h"
 #include "menus/ReplayUIController.h"
@@ -371,6 +372,25 @@ TEST_F(BookUICellTest, ATapReplaysACompletedLevelOrSpendsEnergyToPlay) {
     Kvt::Level::Select("main", 1);
     second.ButtonSelect_OnClick();
     EXPECT_EQ(Kvt::Level::GetSelected("main"), 1) << "no energy, no start";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BookUICellTest, ACollectionCardOpensItsSetPopupOnThatLevel) {
+    const engine::GameObject* scene = engine::Resources::LoadTemplate("Scenes/Menu");
+    ASSERT_NE(scene, nullptr);
+    const engine::Transform* root = scene->transform().Find("CollectionSetUI");
+    ASSERT_NE(root, nullptr);
+    engine::Instantiate(root->gameObject());
+    app.Frames(1);
+    auto* popup = Sticker::CollectionSetUIController::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->IsShowing());
+    Card(LevelMode::Collection, 1).ButtonSelect_OnClick();
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_EQ(popup->levelNumber, 1);
 }
 
 }  // namespace

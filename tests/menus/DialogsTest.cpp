@@ -34,6 +34,8 @@
 #include "menus/MessageUIController.h"
 #include "menus/ReplayUIController.h"
 #include "menus/SettingsUIController.h"
+#include "screens/InGameUIController.h"
+#include "screens/RewardPopUp.h"
 #include "sdk/platform/DesktopHost.h"
 #include "sdk/platform/HostBridge.h"
 
@@ -445,6 +447,36 @@ TEST_F(DailyRewardPageTest, TheStripStartsAgainAtDayOneAfterItsLastDay) {
     page->AnimateShow();
     EXPECT_TRUE(ClaimShown());
     EXPECT_EQ(Strip(), "siiiiii");
+}
+
+}  // namespace
+}  // namespace loading_test
+
+namespace loading_test {
+namespace {
+
+// The shipped page with its own overlay, the level screens' reward popup.
+TEST_F(DialogsTest, TheDailyRewardPagesOwnOverlayShowsTheClaimAndClosesThePageAfterIt) {
+    Sticker::UI::InGameUIController::RegisterTypes();
+    Boot();
+    MenuRoot("DailyRewardUI");
+    run.Frames(1);
+    auto* page = Sticker::DailyRewardUIController::Instance();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->rewardPopUp);
+    auto* overlay = page->rewardPopUp->GetComponent<Sticker::UI::RewardPopUp>();
+    ASSERT_NE(overlay, nullptr);
+    page->AnimateShow();
+    run.Seconds(0.5);
+    Click(page->buttonClaim);
+    run.Seconds(0.5);
+    ASSERT_TRUE(overlay->rectRewardGroup);
+    EXPECT_TRUE(overlay->rectRewardGroup->gameObject().activeSelf());
+    EXPECT_EQ(overlay->rectRewardGroup->transform().childCount(), 1) << "one cell for the day's keys";
+    EXPECT_TRUE(page->rectPopUp->gameObject().activeSelf());
+    run.Seconds(4);
+    EXPECT_FALSE(overlay->rectRewardGroup->gameObject().activeSelf());
+    EXPECT_FALSE(page->rectPopUp->gameObject().activeSelf()) << "the overlay's end closes the page";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "foundation/kvt/Level.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MainMenuUIControllerForTableView.h"
+#include "menus/SettingsUIController.h"
 #include "menus/MenuTypes.h"
 #include "menus/MenuUI.h"
 #include "menus/TableViewNode.h"
@@ -173,6 +174,23 @@ TEST_F(MainMenuTest, EachListScrollsOnceAndALevelPastTheChapterToItsLast) {
     menu.tabControllerNormalHard->SelectPage(menu.hardModePageTabIndicator.Get());
     menu.tabControllerNormalHard->SelectPage(menu.normalModePageTabIndicator.Get());
     EXPECT_EQ(app.log().Count("Now mode:main"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheSettingsButtonOpensTheSettingsWindow) {
+    MainMenuUIControllerForTableView& menu = Open();
+    app.Frames(2);
+    auto* settings = Sticker::SettingsUIController::Instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->window);
+    EXPECT_FALSE(settings->window->gameObject().activeInHierarchy());
+    ASSERT_TRUE(menu.buttonSettings);
+    menu.buttonSettings->onClick.Invoke();
+    app.Seconds(0.5);
+    EXPECT_TRUE(settings->window->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The shipped "Scenes/Menu.json": it reads cleanly with the menus' types, its list pages come
-// first under the canvas (so they subscribe before anything made after them), and selecting the
-// Normal page fills it with the shipped list.
+// The shipped "Scenes/Menu.json": it reads cleanly with the menus' and screens' types, its list
+// pages come first under the canvas (so they subscribe before anything made after them), and
+// selecting the Normal page fills it with the shipped list.
 #include <gtest/gtest.h>
 
 #include "app/BootScene.h"
@@ -15,6 +15,7 @@
 #include "menus/MenuPage.h"
 #include "menus/MenuTypes.h"
 #include "menus/TableViewNode.h"
+#include "screens/InGameUIController.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -23,6 +24,8 @@ TEST(MenuScene, ListPagesReadCleanlyAndComeBeforeTheRest) {
     testing_support::TestEngine te;
     Sticker::RegisterBootTypes();
     Sticker::RegisterMenuTypes();
+    // The daily reward page's overlay is the level screens' reward popup.
+    Sticker::UI::InGameUIController::RegisterTypes();
     const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(te.log().Contains("Template ")) << "every component and ref of the menu reads";
@@ -60,6 +63,8 @@ TEST(MenuScene, EveryListShowsTheCardTemplateWithItsPicturesForEveryListedLevel)
     testing_support::TestEngine te;
     Sticker::RegisterBootTypes();
     Sticker::RegisterMenuTypes();
+    // The daily reward page's overlay is the level screens' reward popup.
+    Sticker::UI::InGameUIController::RegisterTypes();
     const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
     ASSERT_NE(menu, nullptr);
     const engine::Transform* canvas = menu->transform().Find("UICanvas");
