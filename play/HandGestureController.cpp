@@ -53,52 +53,61 @@ void HandGestureController::ShowAt(engine::Transform& target) {
     handContainer->SetActive(true);
 }
 
-void HandGestureController::AnimatePlaceSticker() {
-    if (sequencePlaceSticker.IsActive() || !handContainer) return;
-    GameController* level = nullptr;
-    UI::StickerUI* cell = InitialCell(level);
-    if (!cell) return;
+// Both gestures: the hand lifts in on `target` over d, following it, sets down in `setDown`,
+// lifts off and fades in `liftOff` at `liftOffAt`, then waits `pause` before the loop restarts.
+// The steps between set-down and lift-off are the caller's to add.
+engine::Sequence& HandGestureController::BuildGesture(engine::Ref<engine::Transform> target, float setDown, float liftOffAt,
+                                                      float liftOff, float pause) {
     engine::Ref<HandGestureController> self(this);
-    engine::Ref<UI::StickerUI> cellRef(cell);
-    engine::Ref<Items::StickerSlot> slotRef(level->GetRelatedStickerSlot(*cell));
     const float d = iconHandLoopDuration;
     auto alpha = [self] { return self ? self->HandAlpha() : 0.0f; };
     auto setAlpha = [self](float a) {
         if (self) self->SetHandAlpha(a);
     };
-    auto onCell = [self, cellRef] {
-        if (self && cellRef) self->Follow(&cellRef->transform());
+    auto follow = [self, target] {
+        if (self && target) self->Follow(target.Get());
     };
-
     engine::Sequence& s = TweenSequences::Loop(sequencePlaceSticker);
-    s.InsertCallback(0, [self, cellRef, d, alpha, setAlpha, onCell] {
-        if (!self || !self->handContainer || !cellRef) return;
+    s.InsertCallback(0, [self, target, d, alpha, setAlpha, follow] {
+        if (!self || !self->handContainer || !target) return;
         self->SetHandAlpha(0);
         engine::DOScale(self->handContainer->transform(), self->maxIconHandScale, d)
             .From(engine::Vector3(0, 0, 0))
             .SetUpdate(true)
-            .OnStart([self, cellRef] {
-                if (self && cellRef) self->ShowAt(cellRef->transform());
+            .OnStart([self, target] {
+                if (self && target) self->ShowAt(*target);
             })
-            .OnUpdate(onCell);
+            .OnUpdate(follow);
         engine::DOFloat(self, alpha, setAlpha, 1, d).SetEase(engine::Ease::InQuint).SetUpdate(true);
     });
-    s.InsertCallback(d, [self, onCell] {
+    s.InsertCallback(d, [self, setDown, follow] {
         if (!self || !self->handContainer) return;
-        engine::DOScale(self->handContainer->transform(), 1, 0.25f).SetEase(engine::Ease::InOutBack, 2).SetUpdate(true).OnUpdate(onCell);
+        engine::DOScale(self->handContainer->transform(), 1, setDown).SetEase(engine::Ease::InOutBack, 2).SetUpdate(true).OnUpdate(follow);
     });
-    s.InsertCallback(d + 0.35f, [self, slotRef] {
-        if (!self || !self->handContainer || !slotRef) return;
+    s.InsertCallback(liftOffAt, [self, liftOff, alpha, setAlpha] {
+        if (!self || !self->handContainer) return;
+        engine::DOScale(self->handContainer->transform(), self->maxIconHandScale, liftOff).SetUpdate(true);
+        engine::DOFloat(self, alpha, setAlpha, 0, liftOff).SetEase(engine::Ease::OutQuint).SetUpdate(true);
+    });
+    s.AppendInterval(pause);
+    return s;
+}
+
+void HandGestureController::AnimatePlaceSticker() {
+    if (sequencePlaceSticker.IsActive() || !handContainer) return;
+    GameController* level = nullptr;
+    UI::StickerUI* cell = InitialCell(level);
+    if (!cell) return;
+    const float d = iconHandLoopDuration;
+    engine::Ref<HandGestureController> self(this);
+    engine::Ref<Items::StickerSlot> slot(level->GetRelatedStickerSlot(*cell));
+    engine::Sequence& s = BuildGesture(engine::Ref<engine::Transform>(&cell->transform()), 0.25f, d + 1.35f, 0.25f, 0.5f);
+    s.InsertCallback(d + 0.35f, [self, slot] {
+        if (!self || !self->handContainer || !slot) return;
         engine::Transform& hand = self->handContainer->transform();
-        const engine::Vector3 to = slotRef->transform().position();
+        const engine::Vector3 to = slot->transform().position();
         engine::DOMove(hand, {to.x, to.y, hand.position().z}, 0.75f).SetEase(engine::Ease::OutCubic).SetUpdate(true);
     });
-    s.InsertCallback(d + 1.35f, [self, alpha, setAlpha] {
-        if (!self || !self->handContainer) return;
-        engine::DOScale(self->handContainer->transform(), self->maxIconHandScale, 0.25f).SetUpdate(true);
-        engine::DOFloat(self, alpha, setAlpha, 0, 0.25f).SetEase(engine::Ease::OutQuint).SetUpdate(true);
-    });
-    s.AppendInterval(0.5f);
 }
 
 void HandGestureController::AnimateTapSticker() {
@@ -106,40 +115,8 @@ void HandGestureController::AnimateTapSticker() {
     GameController* level = nullptr;
     UI::StickerUI* cell = InitialCell(level);
     if (!cell) return;
-    engine::Ref<HandGestureController> self(this);
-    engine::Ref<Items::StickerSlot> slotRef(level->GetRelatedStickerSlot(*cell));
-    const float d = iconHandLoopDuration;
-    auto alpha = [self] { return self ? self->HandAlpha() : 0.0f; };
-    auto setAlpha = [self](float a) {
-        if (self) self->SetHandAlpha(a);
-    };
-    auto onSlot = [self, slotRef] {
-        if (self && slotRef) self->Follow(&slotRef->transform());
-    };
-
-    engine::Sequence& s = TweenSequences::Loop(sequencePlaceSticker);
-    s.InsertCallback(0, [self, slotRef, d, alpha, setAlpha, onSlot] {
-        if (!self || !self->handContainer || !slotRef) return;
-        self->SetHandAlpha(0);
-        engine::DOScale(self->handContainer->transform(), self->maxIconHandScale, d)
-            .From(engine::Vector3(0, 0, 0))
-            .SetUpdate(true)
-            .OnStart([self, slotRef] {
-                if (self && slotRef) self->ShowAt(slotRef->transform());
-            })
-            .OnUpdate(onSlot);
-        engine::DOFloat(self, alpha, setAlpha, 1, d).SetEase(engine::Ease::InQuint).SetUpdate(true);
-    });
-    s.InsertCallback(d, [self, onSlot] {
-        if (!self || !self->handContainer) return;
-        engine::DOScale(self->handContainer->transform(), 1, 0.5f).SetEase(engine::Ease::InOutBack, 2).SetUpdate(true).OnUpdate(onSlot);
-    });
-    s.InsertCallback(d + 0.55f, [self, alpha, setAlpha] {
-        if (!self || !self->handContainer) return;
-        engine::DOScale(self->handContainer->transform(), self->maxIconHandScale, 0.5f).SetUpdate(true);
-        engine::DOFloat(self, alpha, setAlpha, 0, 0.5f).SetEase(engine::Ease::OutQuint).SetUpdate(true);
-    });
-    s.AppendInterval(1.0f);
+    Items::StickerSlot* slot = level->GetRelatedStickerSlot(*cell);
+    BuildGesture(engine::Ref<engine::Transform>(&slot->transform()), 0.5f, iconHandLoopDuration + 0.55f, 0.5f, 1.0f);
 }
 
 void HandGestureController::HideIconHand() {

@@ -44,6 +44,8 @@ private:
 
     // The first tray cell still holding an unplaced sticker, with a slot to go to.
     UI::StickerUI* InitialCell(GameController*& level) const;
+    engine::Sequence& BuildGesture(engine::Ref<engine::Transform> target, float setDown, float liftOffAt, float liftOff,
+                                   float pause);
     void ShowAt(engine::Transform& target);
     void Follow(const engine::Transform* target);
     void SetHandAlpha(float alpha);
