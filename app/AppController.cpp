@@ -1,11 +1,13 @@
 #include "app/AppController.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/DownloadController.h"
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
 #include "app/LoadingController.h"
+#include "app/meta/DailyChallengesController.h"
 #include "app/ScreenOrientationController.h"
 #include "app/UserData.h"
 #include "engine/Engine.h"
@@ -26,6 +28,8 @@ using Vemo::SecurePrefs;
 namespace {
 struct AppRunState {
     bool isRequestHardModePage = false;
+    std::string startLevelMode;
+    std::int64_t startLevel = 0;
 };
 AppRunState& Run() { return engine::Engine::Current().RunLocal<AppRunState>(); }
 
@@ -42,6 +46,10 @@ void AppController::RegisterTypes() { engine::TypeRegistry::Register<AppControll
 
 bool AppController::IsRequestHardModePage() { return Run().isRequestHardModePage; }
 void AppController::SetIsRequestHardModePage(bool request) { Run().isRequestHardModePage = request; }
+void AppController::RequestStartLevel(std::string modeId, std::int64_t level) {
+    Run().startLevelMode = std::move(modeId);
+    Run().startLevel = level;
+}
 
 void AppController::ReadFields(engine::FieldReader& fields) {
     ReadChapter(fields, "mainChapter", mainChapter);
@@ -113,6 +121,19 @@ engine::Routine AppController::WaitSDK() {
         co_await engine::NextFrame();
     } while (!over);
     const char* first = SessionCount() == 1 ? kFirstSessionScene : kLaterSessionScene;
+    if (AppRunState& run = Run(); !run.startLevelMode.empty()) {
+        Kvt::Level::SetSelectedType(run.startLevelMode);
+        Kvt::Level::Select(run.startLevelMode, run.startLevel);
+        if (run.startLevelMode == LevelMode::Daily.id) {
+            if (DailyChallengesController* daily = DailyChallengesController::Instance()) {
+                daily->ActualizeElapsedDay();
+                daily->SetSelectedUnixDays(daily->UnixDays());
+            }
+        }
+        engine::Log::Info("AppController: starting with level " + run.startLevelMode + ":" +
+                          std::to_string(run.startLevel));
+        first = kFirstSessionScene;
+    }
     if (LoadingController* loading = LoadingController::Instance()) loading->LoadSceneReadly(first);
     else engine::Log::Error(std::string("AppController: no loading screen to load ") + first);
 }

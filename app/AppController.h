@@ -53,6 +53,9 @@ public:
     // The result screen asks the menu for the Hard page; the menus clear it. Per run.
     static bool IsRequestHardModePage();
     static void SetIsRequestHardModePage(bool request);
+    // A level to open in place of the first scene once the SDK is over (the main program's
+    // --level): selected as the menu would, a Daily one on today's calendar day. Per run.
+    static void RequestStartLevel(std::string modeId, std::int64_t level);
 
     // Scene data (chapter fields name chapter assets, "Chapters/Normal").
     std::shared_ptr<Kvt::Chapter> mainChapter, premiumChapter, collectionChapter, dailyChapter, hardChapter, vipChapter;

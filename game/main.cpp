@@ -1,4 +1,5 @@
 // glimmerfold: the game's main program. Runs the frame loop in a window or headless.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "app/AppController.h"
 #include "app/BootScene.h"
+#include "app/LevelMode.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,13 +47,30 @@ struct Options {
     bool editorVariant = false;
     bool consentSteps = false;
     bool fixedStep = false;
+    std::string levelMode;
+    long long level = 0;
 };
 
 void Usage() {
     std::puts(
         "usage: glimmerfold [--headless] [--frames N] [--seconds S] [--data-dir DIR]\n"
         "                   [--server URL] [--screenshot FILE] [--script FILE] [--log]\n"
-        "                   [--ui-demo] [--editor-variant] [--consent-steps] [--fixed-step]");
+        "                   [--ui-demo] [--editor-variant] [--consent-steps] [--fixed-step]\n"
+        "                   [--level MODE:N]   (MODE: main, premium, collection, daily, hard, vip)");
+}
+
+// "<mode id>:<n>" with a known mode and n >= 1.
+bool ParseLevel(const std::string& text, Options& o) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || !Sticker::LevelMode::FindById(std::string_view(text).substr(0, colon))) return false;
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    long long n = 0;
+    auto [end, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || end != last || n < 1) return false;
+    o.levelMode = text.substr(0, colon);
+    o.level = n;
+    return true;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -75,6 +95,14 @@ bool Parse(int argc, char** argv, Options& o) {
             else if (a == "--server") { auto v = value("--server"); if (!v) return false; o.server = *v; }
             else if (a == "--screenshot") { auto v = value("--screenshot"); if (!v) return false; o.screenshot = *v; }
             else if (a == "--script") { auto v = value("--script"); if (!v) return false; o.script = *v; }
+            else if (a == "--level") {
+                auto v = value("--level");
+                if (!v) return false;
+                if (!ParseLevel(*v, o)) {
+                    std::fprintf(stderr, "glimmerfold: --level needs MODE:N with a known mode and N >= 1, not %s\n", v->c_str());
+                    return false;
+                }
+            }
             else if (a == "--ui-demo") o.uiDemo = true;
             else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
             else {
@@ -167,6 +195,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!opt.levelMode.empty()) Sticker::AppController::RequestStartLevel(opt.levelMode, opt.level);
     engine::SceneManager::Register("Boot", Sticker::BuildBootScene);
     // Every content scene the run entered, in order (the last line names those still loaded).
     std::string entered;
