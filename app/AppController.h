@@ -112,6 +112,8 @@ public:
     using RewardedCallback = std::function<StickerOther::Reward()>;
     // The one gate of every rewarded-video offer. With a no-ad card one card is spent instead and
     // the offer is granted at once; otherwise the video is asked for and only its success grants.
+    // A video pause the caller took for it (LevelSession::PauseInVideo) ends when the video does,
+    // after the grant; a popup's own pause is never touched.
     void ShowRewardedAd(std::string_view placement, RewardedCallback onComplete);
     int RemoveAdsRewardKeysAmount() const;
     // Nothing while ad removal is in effect.

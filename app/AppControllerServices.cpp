@@ -68,17 +68,24 @@ void AppController::ReadRewardFields(engine::FieldReader& fields) {
 }
 
 void AppController::ShowRewardedAd(std::string_view, RewardedCallback onComplete) {
+    // Only a pause taken before the request is the caller's to end.
+    LevelSession* session = LevelSession::Instance();
+    engine::Ref<LevelSession> callerPaused(session && session->HoldsVideoPause() ? session : nullptr);
+    auto endCallersPause = [callerPaused] {
+        if (LevelSession* level = callerPaused.Get()) level->UnPauseInVideo();
+    };
     if (UserData::NoAds() <= 0) {
         TiravoSDK::TQSDKManager::Instance().ShowReward(
-            [this, onComplete] {
+            [this, onComplete, endCallersPause] {
                 RePlayMusic();
                 UserData::IncrementRewardedCount();
                 FirebaseAdjustTrackWatchRewarded(UserData::RewardedCount());
                 if (onComplete) onComplete();
+                endCallersPause();
             },
-            [] {
+            [endCallersPause] {
                 RePlayMusic();
-                if (LevelSession* level = LevelSession::Instance()) level->UnPauseInVideo();
+                endCallersPause();
                 engine::Log::Info("play video fail");
             });
         return;
@@ -89,6 +96,7 @@ void AppController::ShowRewardedAd(std::string_view, RewardedCallback onComplete
     flow.ClearEvent();
     UserData::IncrementRewardedCount();
     if (onComplete) onComplete();
+    endCallersPause();
 }
 
 int AppController::RemoveAdsRewardKeysAmount() const { return removeAdsReward ? removeAdsReward->Amount() : 0; }

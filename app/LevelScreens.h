@@ -1,6 +1,6 @@
 #pragma once
 // What the app flow sees of the level screens (the in-level display, the result screen, the key
-// counter, the ad-break screen and the key-pack popup). The level-screens layer derives its
+// counter, the ad-break screen, the remove-ads offer and the key-pack popup). The level-screens layer derives its
 // controllers from these bases, which register as their scene singletons; each Instance() is null
 // while no such screen exists, and callers then skip the screen's part.
 #include <functional>
@@ -152,6 +152,20 @@ public:
     void Reset();
     // The same, and the remove-ads offer may show again.
     static void ResetAdBreak();
+    // A window over the level (the secret gift's) holds the countdown while it shows.
+    void Pause() { isPaused_ = true; }
+    void Unpause() { isPaused_ = false; }
+    bool IsPaused() const { return isPaused_; }
+
+protected:
+    bool isPaused_ = false;
+};
+
+// The remove-ads offer: shows nothing while ad removal is owned (always in the ads-only build).
+class RemoveAdsUIController : public Vemo::SceneSingleton<RemoveAdsUIController> {
+public:
+    virtual void Show() = 0;
+    virtual bool IsShowing() const = 0;
 };
 
 }  // namespace Sticker

@@ -101,7 +101,7 @@ engine::SpritePtr RewardPopupController::PopupIcon(const RewardSO& reward) {
 void RewardPopupController::ShowWithAskMultiplier(std::string_view placementName, int multiplier, IRewardPopupMultiplyClaim* claim,
                                                   std::function<void()> onBeforeShow, HideCallback onHideComplete,
                                                   Rewards prizeItems) {
-    if (GameController* level = GameController::Instance()) level->PauseInVideo();
+    levelPause_.Take(true);
     if (imageShineEffect) imageShineEffect->Play();
     rewardMultiplier = multiplier;
     // Only this opening's claim answers the multiply button.
@@ -238,7 +238,7 @@ void RewardPopupController::FinishHide() {
     rewardPopupDoubleClaim = nullptr;
     showing_ = false;
     closing_ = false;
-    if (GameController* level = GameController::Instance()) level->UnPauseInVideo();
+    levelPause_.Release();
     rewardMultiplier = kDefaultMultiplier;
     // Last, so that a path may open the popup again from its callback.
     if (callback) callback(multiplied);
@@ -246,7 +246,7 @@ void RewardPopupController::FinishHide() {
 
 void RewardPopupController::ShowAutoDouble(std::string_view placementName, std::function<void()> onBeforeShow,
                                            HideCallback onHideComplete, Rewards prizeItems) {
-    if (GameController* level = GameController::Instance()) level->PauseGame();
+    levelPause_.Take(false);
     placement = std::string(placementName);
     OnHideComplete = std::move(onHideComplete);
     isClaimWithMultiplier = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DataUpLoading.h"
+#include "app/LevelSession.h"
 #include "app/meta/RewardSO.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -120,6 +121,8 @@ private:
     // The cells made for the prizes on show, index-aligned with `rewards`.
     std::vector<engine::Ref<PopupPrizeUI>> cells_;
     bool showing_ = false, closing_ = false;
+    // The level's pause this popup took (a video one for the multiplier offer).
+    LevelPause levelPause_;
 };
 
 // The claims of the four reward paths; they differ only in the analytics source of the extra

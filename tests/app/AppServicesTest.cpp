@@ -10,6 +10,7 @@
 #include "app/Events.h"
 #include "app/Glimmerfold_UserProfile.h"
 #include "app/LevelMode.h"
+#include "app/LevelSession.h"
 #include "app/UserData.h"
 #include "app/meta/CollectionController.h"
 #include "app/meta/DailyChallengesController.h"
@@ -123,6 +124,8 @@ TEST_F(AppServicesTest, ANoAdCardStandsInForTheVideoAndWithoutOneOnlyAWatchedVid
     EXPECT_EQ(UserData::RewardedCount(), 2);
     EXPECT_EQ(UserData::NoAds(), 0);
 
+    // The caller paused the level for this video: its failure ends that pause.
+    Sticker::LevelSession::Instance()->PauseInVideo();
     App().ShowRewardedAd("shop_video", grant);
     run.Seconds(1);
     Host().CloseClip();
@@ -130,7 +133,17 @@ TEST_F(AppServicesTest, ANoAdCardStandsInForTheVideoAndWithoutOneOnlyAWatchedVid
     EXPECT_EQ(granted, 2);  // closed: nothing
     EXPECT_EQ(UserData::RewardedCount(), 2);
     EXPECT_TRUE(run.log().Contains("play video fail"));
-    EXPECT_EQ(countdown, std::vector<bool>{true});  // the level runs again
+    EXPECT_EQ(countdown, (std::vector<bool>{false, true}));  // the level runs again
+
+    // A popup's own pause is not the gate's to end.
+    Sticker::LevelPause popup;
+    popup.Take(true);
+    App().ShowRewardedAd("shop_video", grant);
+    run.Seconds(1);
+    Host().CloseClip();
+    run.Seconds(4);
+    EXPECT_EQ(countdown, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Sticker::LevelSession::Instance()->PauseHolds(), 1);
 }
 
 TEST_F(AppServicesTest, TheGrantsOfRemovedAdsAllDailiesAndTheMonthCard) {
