@@ -29,6 +29,7 @@
 #include "play/GameController.h"
 #include "play/ScreenCaptureController.h"
 #include "screens/HealthPointUI.h"
+#include "screens/OfferTypes.h"
 #include "screens/HeartUI.h"
 #include "screens/ButtonWelcomeGift.h"
 #include "screens/RetryUIController.h"
@@ -103,6 +104,8 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<RewardGroupUI>(RewardGroupUI::kTypeName);
     engine::TypeRegistry::Register<RewardPopUp>(RewardPopUp::kTypeName);
     engine::TypeRegistry::Register<RewardPopUpItem>(RewardPopUpItem::kTypeName);
+    // The ad break, the offers and the premium chest.
+    RegisterOfferTypes();
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,

@@ -893,6 +893,28 @@ void BuildResultSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(result);
 }
 
+// The premium chest, closed and open: a brown box with a gold band and lock; the open one has its
+// lid up and a glow inside.
+void BuildChestSprites(const fs::path& resources, Output& out) {
+    const fs::path chest = resources / "Pages/Chest";
+    constexpr Color kWood{150, 90, 50, 255}, kGold{250, 200, 70, 255}, kDark{90, 50, 25, 255};
+    Image closed(160, 140, {-0.8, -0.7}, 100);
+    closed.Draw(RoundedRect(1.4, 0.8, 0.08), kWood);
+    closed.Draw({{-0.7, 0.1}, {0.7, 0.1}, {0.7, 0.2}, {-0.7, 0.2}}, kDark);
+    closed.Draw({{-0.1, -0.4}, {0.1, -0.4}, {0.1, 0.4}, {-0.1, 0.4}}, kGold);
+    closed.Draw(RoundedRect(0.24, 0.24, 0.06), kGold);
+    out.files[chest / "closed.png"] = EncodePng(closed);
+    Image open(160, 140, {-0.8, -0.7}, 100);
+    open.Draw({{-0.62, 0.1}, {0.62, 0.1}, {0.5, 0.6}, {-0.5, 0.6}}, kDark);
+    open.Draw({{-0.5, 0.1}, {0.5, 0.1}, {0.36, 0.5}, {-0.36, 0.5}}, {255, 236, 150, 255});
+    Polygon box = RoundedRect(1.4, 0.5, 0.08);
+    for (Point& q : box) q = {q.x, q.y - 0.15};
+    open.Draw(box, kWood);
+    open.Draw({{-0.1, -0.4}, {0.1, -0.4}, {0.1, 0.1}, {-0.1, 0.1}}, kGold);
+    out.files[chest / "open.png"] = EncodePng(open);
+    out.ownedFolders.insert(chest);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -925,6 +947,7 @@ int main(int argc, char** argv) {
         BuildCompassSprites(resources, out);
         BuildMarkSprites(resources, out);
         BuildResultSprites(resources, out);
+        BuildChestSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
