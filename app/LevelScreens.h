@@ -148,6 +148,9 @@ public:
 
     // The screen is up; the level's end routines wait for it to close.
     virtual bool IsShowing() const { return false; }
+    // A window over the level holds the countdown and lets it go (the secret gift's).
+    virtual void Pause() {}
+    virtual void Unpause() {}
     // The countdown starts again from the interstitial timer.
     void Reset();
     // The same, and the remove-ads offer may show again.
