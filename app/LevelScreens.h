@@ -155,13 +155,6 @@ public:
     void Reset();
     // The same, and the remove-ads offer may show again.
     static void ResetAdBreak();
-    // A window over the level (the secret gift's) holds the countdown while it shows.
-    void Pause() { isPaused_ = true; }
-    void Unpause() { isPaused_ = false; }
-    bool IsPaused() const { return isPaused_; }
-
-protected:
-    bool isPaused_ = false;
 };
 
 // The remove-ads offer: shows nothing while ad removal is owned (always in the ads-only build).

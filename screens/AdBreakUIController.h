@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::Text> textKeyAmount;
 
     bool IsShowing() const override { return isShowing_; }
+    void Pause() override { isPaused_ = true; }
+    void Unpause() override { isPaused_ = false; }
+    bool IsPaused() const { return isPaused_; }
     void TryShowAdBreak();
     void ShowAdBreakUI();
     void HideAdBreakUI();
@@ -58,6 +61,7 @@ private:
     static bool IsPlayHeld();
 
     bool isShowing_ = false;
+    bool isPaused_ = false;
     bool startTimer_ = false;
     float adsTimeout_ = 0;
     // Something of the queue was shown (an ad break or the offer).
