@@ -16,6 +16,7 @@
 #include "menus/MenuTypes.h"
 #include "menus/TableViewNode.h"
 #include "screens/InGameUIController.h"
+#include "screens/PremiumConfirmationUIController.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -105,5 +106,34 @@ TEST(MenuScene, EveryListShowsTheCardTemplateWithItsPicturesForEveryListedLevel)
     EXPECT_FALSE(te.log().Contains("Template "));
 }
 
-}  // namespace
+// The menu's premium cards confirm through the level screens' dialog while it is in the scene.
+TEST(MenuScene, APremiumCardsConfirmationOpensTheSharedDialogWithTheLevelIconAndTheCardsAction) {
+    testing_support::TestEngine te;
+    Sticker::RegisterBootTypes();
+    Sticker::RegisterMenuTypes();
+    Sticker::UI::InGameUIController::RegisterTypes();
+    const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
+    ASSERT_NE(menu, nullptr);
+    engine::GameObject& scene = engine::Instantiate(*menu);
+    te.Frames(1);
+    auto* dialog = Sticker::UI::PremiumConfirmationUIController::Instance();
+    ASSERT_NE(dialog, nullptr);
+    auto& hook = Sticker::BookUICell::RunHooks().premiumConfirmation;
+    ASSERT_TRUE(hook);
+    int bought = 0;
+    hook("Starlit Study", "PremiumConfirmationInfo", "40 <size=93%><sprite=0/>", [&] { ++bought; });
+    te.Frames(1);
+    EXPECT_TRUE(dialog->IsShowing());
+    EXPECT_TRUE(dialog->iconConfirmationDialogPremiumLevel->activeSelf());
+    EXPECT_FALSE(dialog->iconConfirmationDialogPremiumChest->activeSelf());
+    EXPECT_EQ(dialog->titleText->text, "Starlit Study");
+    EXPECT_NE(dialog->descriptionText->text, "PremiumConfirmationInfo");  // the language's text
+    EXPECT_EQ(dialog->actionLabel->text, "40 <size=93%><sprite=0/>");
+    dialog->actionButton->onClick.Invoke();
+    EXPECT_EQ(bought, 1);
+    engine::Engine::Current().Destroy(scene);
+    te.Frames(1);
+    EXPECT_FALSE(Sticker::BookUICell::RunHooks().premiumConfirmation);
+}
 
+}  // namespace
