@@ -183,13 +183,16 @@ engine::SpritePtr PremiumChestPopupUIController::SpriteOf(PowerupType type) cons
 }
 
 void PremiumChestPopupUIController::DrawPrize() {
-    auto draw = [this] { return random ? random() : TiravoFramework::Utility::Random::GetRandomDouble(); };
+    // 0..1 with both ends: 1 itself gives three.
+    auto draw = [this] {
+        return random ? random() : TiravoFramework::Utility::Random::GetRandom() / double(kRandomMax);
+    };
     const int count = PrizeCount(draw());
     powerUpDict_.clear();
     Flow& flow = Flow::GetInstance();
     flow.SetEvent(Flow::ConsumeOutputSource::premium_chest, Flow::ConsumeOutputAction::key_get, Flow::ConsumeOutputEventType::output);
     for (int i = 0; i < count; ++i) {
-        const PowerupType type = FreePrizeController::DrawPrize(std::min(draw(), 0.999999));
+        const PowerupType type = FreePrizeController::DrawPrize(draw());
         UserData::AddPowerup(type, 1);
         auto it = std::find_if(powerUpDict_.begin(), powerUpDict_.end(), [type](const auto& e) { return e.first == type; });
         if (it == powerUpDict_.end()) powerUpDict_.emplace_back(type, 1);

@@ -66,6 +66,8 @@ class PremiumChestPopupUIController : public Vemo::SceneSingleton<PremiumChestPo
 public:
     static constexpr const char* kTypeName = "Sticker.UI.PremiumChestPopupUIController";
     static constexpr float kFade = 0.25f, kChestIn = 0.65f, kShake = 1, kOpenAt = 0.75f, kScale = 0.25f;
+    // The largest draw of Utility::Random::GetRandom().
+    static constexpr int kRandomMax = 2147483646;
     static constexpr float kSoundToConfetti = 0.35f, kConfettiToPrize = 0.5f, kPrizeAt = 0.25f, kHideAfterDouble = 1.5f;
 
     engine::SpritePtr openChestSprite, closedChestSprite, hintSprite, compassSprite, clockSprite;
