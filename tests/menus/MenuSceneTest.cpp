@@ -15,6 +15,7 @@
 #include "menus/MenuPage.h"
 #include "menus/MenuTypes.h"
 #include "menus/TableViewNode.h"
+#include "play/GameController.h"
 #include "screens/InGameUIController.h"
 #include "screens/PremiumConfirmationUIController.h"
 #include "support/TestEngine.h"
@@ -25,6 +26,7 @@ TEST(MenuScene, ListPagesReadCleanlyAndComeBeforeTheRest) {
     testing_support::TestEngine te;
     Sticker::RegisterBootTypes();
     Sticker::RegisterMenuTypes();
+    Sticker::GameController::RegisterTypes();  // the shines of the dialogs
     // The daily reward page's overlay is the level screens' reward popup.
     Sticker::UI::InGameUIController::RegisterTypes();
     const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
@@ -64,6 +66,7 @@ TEST(MenuScene, EveryListShowsTheCardTemplateWithItsPicturesForEveryListedLevel)
     testing_support::TestEngine te;
     Sticker::RegisterBootTypes();
     Sticker::RegisterMenuTypes();
+    Sticker::GameController::RegisterTypes();  // the shines of the dialogs
     // The daily reward page's overlay is the level screens' reward popup.
     Sticker::UI::InGameUIController::RegisterTypes();
     const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
@@ -111,6 +114,7 @@ TEST(MenuScene, APremiumCardsConfirmationOpensTheSharedDialogWithTheLevelIconAnd
     testing_support::TestEngine te;
     Sticker::RegisterBootTypes();
     Sticker::RegisterMenuTypes();
+    Sticker::GameController::RegisterTypes();  // the shines of the dialogs
     Sticker::UI::InGameUIController::RegisterTypes();
     const engine::GameObject* menu = engine::Resources::LoadTemplate("Scenes/Menu");
     ASSERT_NE(menu, nullptr);

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "ScreensFixture.h"
+#include "app/AppController.h"
 #include "app/Events.h"
+#include "app/energy/EnergyTime.h"
 #include "engine/ui/Image.h"
 #include "screens/AdBreakUIController.h"
 #include "screens/KeypacksOfferPopupUI.h"
@@ -252,6 +254,14 @@ TEST_F(Offers, TheKeyOfferShowsItsAdsOnlyPanelOnceAndItsCloseGivesTheConfirmatio
     EXPECT_TRUE(dialog.imageOverlay->gameObject().activeSelf());
     offer.Show(3);  // opens again, its close pressable again
     EXPECT_TRUE(offer.adsOnlyCloseButton->interactable());
+
+    // Opened from the energy window's key refill: the confirmation's overlay stays off.
+    engine::GameObject::Create("Energy").AddComponent<Sticker::EnergyUIController>();
+    dialog.HideOverlay();
+    offer.HideImmediately();
+    app.Seconds(0.3);
+    EXPECT_FALSE(offer.overlayUI->gameObject().activeSelf());
+    EXPECT_FALSE(dialog.imageOverlay->gameObject().activeSelf());
 }
 
 TEST_F(Offers, TheRemoveAdsOfferShowsItsKeysAndNothingWhenAdRemovalIsOwned) {
@@ -331,6 +341,7 @@ TEST_F(Chest, ABalanceEqualToThePriceOpensTheChestAndLeavesNoKeys) {
     EXPECT_EQ(Dialog().actionLabel->text, "25 <size=93%><sprite=0/>");
     PressAction();
     EXPECT_EQ(UserData::Keys(), 0);
+    EXPECT_NE(Stored("Glimmerfold_UserMainServer").find("\"currency_key\":\"0\""), std::string::npos);  // saved
     EXPECT_FALSE(Dialog().IsShowing());
     EXPECT_TRUE(Popup().IsOpen());
     EXPECT_EQ(Powerups(), before + 1);  // granted when it opens
@@ -361,6 +372,7 @@ TEST_F(Chest, AShortfallOffersTheExactKeysAndSpendsNothing) {
 
 TEST_F(Chest, OneTypeDrawnTwiceShowsX2AndDoublingShowsX4AndGrantsTwoMore) {
     Level();
+    engine::GameObject::Create("AppController").AddComponent<Sticker::AppController>();  // the video gate
     UserData::AddKeys(5, true, false);
     PremiumChestUI& tile = Tile(5);
     // v 0.9: two; both r 0.5: clock.
@@ -373,7 +385,16 @@ TEST_F(Chest, OneTypeDrawnTwiceShowsX2AndDoublingShowsX4AndGrantsTwoMore) {
     app.Seconds(3);
     EXPECT_EQ(Popup().popupPrizeUIs[0]->quantityText->text, "x2");
     EXPECT_FALSE(Popup().popupPrizeUIs[1]->gameObject().activeSelf());
-    Popup().doublePrizeButton->onFinishedWatchingAd.Invoke();
+    auto& doubleButton = *Popup().doublePrizeButton->doubleClaimButton;
+    // No video to watch: nothing doubles and the button stays pressed.
+    doubleButton.onClick.Invoke();
+    app.Seconds(1.6);
+    EXPECT_EQ(UserData::Powerup(PowerupType::Clock), clocks);
+    EXPECT_FALSE(doubleButton.interactable());
+    EXPECT_TRUE(Popup().cancelButton->gameObject().activeSelf());  // shown as usual
+    // A no-ad card stands in for the video.
+    UserData::AddNoAds(1, true, false);
+    doubleButton.onClick.Invoke();
     EXPECT_EQ(UserData::Powerup(PowerupType::Clock), clocks + 2);
     EXPECT_EQ(Popup().popupPrizeUIs[0]->quantityText->text, "x4");
     // Saved at once.
