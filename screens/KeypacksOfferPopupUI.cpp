@@ -6,14 +6,12 @@
 #include "engine/Resources.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "screens/PremiumConfirmationUIController.h"
+#include "screens/SetActive.h"
 
 namespace Sticker::UI {
 
 namespace {
 const char* BoolText(bool value) { return value ? "True" : "False"; }
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(on);
-}
 }  // namespace
 
 void KeypacksOfferPopupUI::ReadFields(engine::FieldReader& fields) {

@@ -18,14 +18,12 @@
 #include "play/SoundController.h"
 #include "screens/PremiumConfirmationUIController.h"
 #include "screens/RewardPopupController.h"
+#include "screens/SetActive.h"
 
 namespace Sticker::UI {
 
 namespace {
 using Flow = DataUpLoading;
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(on);
-}
 std::string Lang(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
 std::string Fill(std::string text, const std::string& value) {
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
@@ -203,7 +201,7 @@ void PremiumChestPopupUIController::DrawPrize() {
 
 void PremiumChestPopupUIController::Show() {
     isOpen_ = true;
-    SetActive(cancelButton ? engine::Ref<engine::GameObject>(&cancelButton->gameObject()) : nullptr, false);
+    SetActive(cancelButton, false);
     DrawPrize();
     // The pop-in: overlay, then the chest; the shake follows and opens it.
     popIn_.Kill();

@@ -4,13 +4,11 @@
 #include "foundation/framework/LanguageManager.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "menus/BookUICell.h"
+#include "screens/SetActive.h"
 
 namespace Sticker::UI {
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(on);
-}
 std::string Lang(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
 }  // namespace
 

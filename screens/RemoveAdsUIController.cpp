@@ -6,18 +6,9 @@
 #include "engine/Resources.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/kvt/KvtController.h"
+#include "screens/SetActive.h"
 
 namespace Sticker::UI {
-
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(on);
-}
-template <typename T>
-void SetShown(const engine::Ref<T>& component, bool on) {
-    if (T* c = component.Get()) c->gameObject().SetActive(on);
-}
-}  // namespace
 
 void RemoveAdsUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("overlay", overlay);
@@ -47,8 +38,8 @@ void RemoveAdsUIController::DeactivateElements() {
             button->SetInteractable(false);
             button->gameObject().SetActive(false);
         }
-    SetShown(textKeysReward, false);
-    SetShown(textProduct, false);
+    SetActive(textKeysReward, false);
+    SetActive(textProduct, false);
     SetActive(particleSparkle, false);
     SetActive(window, false);
 }
@@ -71,8 +62,8 @@ void RemoveAdsUIController::Show() {
                 offer->buttonClaim->gameObject().SetActive(true);
                 offer->buttonClaim->SetInteractable(true);
             }
-            SetShown(offer->textKeysReward, true);
-            SetShown(offer->textProduct, true);
+            SetActive(offer->textKeysReward, true);
+            SetActive(offer->textProduct, true);
         })
         .OnComplete([self] {
             RemoveAdsUIController* offer = self.Get();
