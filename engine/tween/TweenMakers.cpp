@@ -104,6 +104,15 @@ Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int v
                  fadeOut);
 }
 
+Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
+                      bool fadeOut) {
+    Transform* t = &transform;
+    return detail::Own(TweenSystem::Current().Shake([t] { return Vector3(0, 0, t->localRotation().EulerZ()); },
+                                                    [t](Vector3 e) { t->SetLocalEulerZ(e.z); }, duration,
+                                                    Vector3(0, 0, strength.z), vibrato, randomness, fadeOut),
+                       Ref<Transform>(transform));
+}
+
 int DOKill(const Object& target, bool complete) {
     return TweenSystem::Current().KillAll(detail::TargetKey(&target), complete);
 }

@@ -39,6 +39,9 @@ Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, in
                       bool fadeOut = true);
 Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
                    bool fadeOut = true);
+// Only the local turn about z is shaken, by up to strength.z degrees either way.
+Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
 
 // Every tween whose target is this object; with complete they jump to their ends first.
 int DOKill(const Object& target, bool complete = false);

@@ -181,6 +181,38 @@ TEST_F(TweenObjectTest, PunchAndShakeReturnToWhereTheyStarted) {
     EXPECT_EQ(shaken.localPosition(), Vector3(0, 0, 0));
 }
 
+// A gift that shakes and a badge that punches turn about z only, within the strength, from the
+// turn they had, and come back to it; the shake's vibrato sets how often it changes direction.
+TEST_F(TweenObjectTest, RotationShakeAndPunchTurnAboutZAroundTheStartAndReturn) {
+    box.SetLocalEulerZ(30);
+    Transform& badge = GameObject::Create("badge").transform();
+    badge.SetLocalEulerZ(-10);
+    DOShakeRotation(box, 1.25f, Vector3(0, 0, 9), 10, 120, false);
+    DOPunchRotation(badge, Vector3(0, 0, 20), 1, 4, 0.5f);
+    float least = 30, most = 30, badgeMost = -10;
+    int turns = 0;
+    float last = 30, lastStep = 0;
+    for (int f = 0; f < 80; ++f) {
+        t.Frames(1, 1.0f / 64);
+        const float z = box.localRotation().EulerZ(), step = z - last;
+        if (step * lastStep < 0) ++turns;
+        if (step != 0) lastStep = step;
+        last = z;
+        least = std::min(least, z);
+        most = std::max(most, z);
+        badgeMost = std::max(badgeMost, badge.localRotation().EulerZ());
+        EXPECT_EQ(box.localRotation().x, 0);
+        EXPECT_EQ(box.localRotation().y, 0);
+    }
+    EXPECT_NEAR(box.localRotation().EulerZ(), 30, 1e-3);
+    EXPECT_NEAR(badge.localRotation().EulerZ(), -10, 1e-3);
+    EXPECT_GE(least, 30 - 9 - 1e-3);
+    EXPECT_LE(most, 30 + 9 + 1e-3);
+    EXPECT_GT(most - least, 6);  // no fade-out: it keeps its size
+    EXPECT_GE(turns, 6);         // 12 points in 1.25 s
+    EXPECT_GT(badgeMost, 0);     // the punch's way first
+}
+
 TEST(TweenSystemTest, EachRunHasItsOwnSchedulerThatEndsWithIt) {
     Tween kept;
     {
