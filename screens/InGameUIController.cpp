@@ -28,6 +28,10 @@
 #include "foundation/helpers/TweenSequences.h"
 #include "play/GameController.h"
 #include "play/ScreenCaptureController.h"
+#include "screens/FreePrizeButton.h"
+#include "screens/FreePrizePopupUIController.h"
+#include "screens/FreePrizeProgressBarGiftUI.h"
+#include "screens/FreePrizeResultGiftUI.h"
 #include "screens/HealthPointUI.h"
 #include "screens/OfferTypes.h"
 #include "screens/HeartUI.h"
@@ -106,6 +110,19 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<RewardPopUpItem>(RewardPopUpItem::kTypeName);
     // The ad break, the offers and the premium chest.
     RegisterOfferTypes();
+    // ---- free prize
+    engine::TypeRegistry::Register<UI::FreePrizeButton>(UI::FreePrizeButton::kTypeName);
+    engine::TypeRegistry::Register<FreePrizePopupUIController>(FreePrizePopupUIController::kTypeName);
+    engine::TypeRegistry::Register<FreePrizeProgressBarGiftUI>(FreePrizeProgressBarGiftUI::kTypeName);
+    engine::TypeRegistry::Register<FreePrizeResultGiftUI>(FreePrizeResultGiftUI::kTypeName);
+}
+
+FreePrizeButton* InGameUIController::FreePrizeButton() const {
+    return buttonFreePrize ? buttonFreePrize->gameObject().GetComponent<UI::FreePrizeButton>() : nullptr;
+}
+
+void InGameUIController::PulsateFreePrizeButton() {
+    if (UI::FreePrizeButton* button = FreePrizeButton()) button->Pulsate();
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,

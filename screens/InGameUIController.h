@@ -21,6 +21,7 @@
 
 namespace Sticker::UI {
 
+class FreePrizeButton;
 class HealthPointUI;
 
 class InGameUIController : public Sticker::InGameUIController {
@@ -92,6 +93,10 @@ public:
     void MoveSavedPanel(bool moveIn, bool isSaveSuccess) override;
     void SetCanvasesEnabled(bool enabled) override;
     Kvt::PanelCurrency* PanelCurrencyStar() override { return panelCurrencyStar.Get(); }
+    // ---- free prize
+    // The free prize's button on buttonFreePrize's object; null without one.
+    UI::FreePrizeButton* FreePrizeButton() const;
+    void PulsateFreePrizeButton() override;
     void SetCanvasInGameButtonBelowOverlay();
     void ResetCanvasInGameButton();
     void SetSortingOrder(int sortOrder);

@@ -915,6 +915,98 @@ void BuildChestSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(chest);
 }
 
+// The free prize's pictures: the tier gifts along the popup's bar (closed box, its lid, the open
+// box), the big result gift's lid and box in each tier's colours, the checkpoints (a star ahead,
+// a tick once reached), the three prizes (hint bulb, compass, clock) and the HUD's gift icon.
+void BuildFreePrizeSprites(const fs::path& resources, Output& out) {
+    const fs::path dir = resources / "Pages/FreePrize";
+    constexpr double kPpu = 100;
+    constexpr Color kWhite{255, 255, 255, 255};
+    auto square = [&](double half) { return Image(int(2 * half * kPpu), int(2 * half * kPpu), {-half, -half}, kPpu); };
+    auto box = [](double x0, double y0, double x1, double y1) { return Polygon{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; };
+    auto offset = [](Polygon p, Point by) {
+        for (auto& q : p) q = {q.x + by.x, q.y + by.y};
+        return p;
+    };
+    // A box (the lower part) and a lid with a bow (the upper part), each in a unit picture.
+    auto drawBox = [&](Image& img, Color colour, Color ribbon) {
+        img.Draw(box(-0.42, -0.5, 0.42, 0.2), colour);
+        img.Draw(box(-0.42, -0.5, 0.42, 0.2), Darker(colour, 25), 0.04);
+        img.Draw(box(-0.08, -0.5, 0.08, 0.2), ribbon);
+    };
+    auto drawLid = [&](Image& img, Color colour, Color ribbon) {
+        img.Draw(box(-0.5, -0.1, 0.5, 0.14), colour);
+        img.Draw(box(-0.5, -0.1, 0.5, 0.14), Darker(colour, 25), 0.04);
+        img.Draw(box(-0.08, -0.1, 0.08, 0.14), ribbon);
+        img.Draw(offset(Ring(24, 0.16, 0.1), {-0.15, 0.24}), ribbon);
+        img.Draw(offset(Ring(24, 0.16, 0.1), {0.15, 0.24}), ribbon);
+        img.Draw(offset(Ring(16, 0.06, 0.06), {0, 0.2}), Darker(ribbon, 20));
+    };
+    auto write = [&](const std::string& name, const Image& img) {
+        out.files[dir / (name + ".png")] = EncodePng(img);
+    };
+    const Color tiers[3][2] = {{{110, 190, 110, 255}, {250, 214, 90, 255}},
+                               {{90, 150, 230, 255}, {250, 150, 200, 255}},
+                               {{200, 90, 200, 255}, {255, 220, 120, 255}}};
+    for (int t = 0; t < 3; ++t) {
+        Image bottom = square(0.5), top = square(0.5);
+        drawBox(bottom, tiers[t][0], tiers[t][1]);
+        drawLid(top, tiers[t][0], tiers[t][1]);
+        write("result_bottom_" + std::to_string(t + 1), bottom);
+        write("result_top_" + std::to_string(t + 1), top);
+    }
+    const Color gift{235, 95, 110, 255}, bow{255, 214, 80, 255};
+    Image closed = square(0.5), lid = square(0.5), icon = square(0.5);
+    drawBox(closed, gift, bow);
+    drawLid(lid, gift, bow);
+    drawBox(icon, gift, bow);
+    icon.Draw(box(-0.5, 0.2, 0.5, 0.4), gift);
+    icon.Draw(box(-0.5, 0.2, 0.5, 0.4), Darker(gift, 25), 0.04);
+    icon.Draw(box(-0.08, 0.2, 0.08, 0.4), bow);
+    icon.Draw(offset(Ring(24, 0.13, 0.08), {-0.12, 0.46}), bow);
+    icon.Draw(offset(Ring(24, 0.13, 0.08), {0.12, 0.46}), bow);
+    write("gift_closed", closed);
+    write("gift_lid", lid);
+    write("icon", icon);
+    // The open box: wider than tall, its lid leaning off to the side and a light rising.
+    Image open(120, 100, {-0.6, -0.5}, kPpu);
+    open.Draw(Polygon{{-0.2, 0.2}, {0.2, 0.2}, {0.32, 0.5}, {-0.32, 0.5}}, {255, 244, 190, 200});
+    open.Draw(box(-0.4, -0.5, 0.4, 0.2), gift);
+    open.Draw(box(-0.4, -0.5, 0.4, 0.2), Darker(gift, 25), 0.04);
+    open.Draw(box(-0.08, -0.5, 0.08, 0.2), bow);
+    open.Draw(Polygon{{0.36, 0.2}, {0.6, -0.1}, {0.6, 0.06}, {0.46, 0.26}}, Darker(gift, 10));
+    write("gift_open", open);
+    // Checkpoints: a gold star ahead, a green disc with a tick once reached.
+    Image star = square(0.32);
+    star.Draw(Star(5, 0.45), {255, 204, 51, 255});
+    star.Draw(Star(5, 0.45), Darker({255, 204, 51, 255}, 30), 0.04);
+    write("checkpoint_star", star);
+    Image check = square(0.32);
+    check.Draw(Ring(40, 0.3, 0.3), {76, 175, 80, 255});
+    check.Draw({{-0.16, 0.0}, {-0.1, 0.06}, {-0.03, -0.02}, {0.14, 0.16}, {0.18, 0.1}, {-0.03, -0.12}}, kWhite);
+    write("checkpoint_check", check);
+    // The prizes.
+    Image hint = square(0.5);
+    hint.Draw(offset(Ring(48, 0.3, 0.3), {0, 0.1}), {255, 222, 90, 255});
+    hint.Draw(offset(Ring(48, 0.3, 0.3), {0, 0.1}), Darker({255, 222, 90, 255}, 30), 0.04);
+    hint.Draw(box(-0.14, -0.42, 0.14, -0.16), {150, 150, 160, 255});
+    hint.Draw(box(-0.14, -0.32, 0.14, -0.28), {110, 110, 120, 255});
+    write("prize_hint", hint);
+    Image compass = square(0.5);
+    compass.Draw(Ring(64, 0.46, 0.46), {58, 96, 150, 255});
+    compass.Draw(Ring(64, 0.4, 0.4), kWhite);
+    compass.Draw(Polygon{{0, 0.34}, {0.08, 0}, {-0.08, 0}}, {235, 86, 70, 255});
+    compass.Draw(Polygon{{0, -0.34}, {0.08, 0}, {-0.08, 0}}, {90, 90, 100, 255});
+    write("prize_compass", compass);
+    Image clock = square(0.5);
+    clock.Draw(Ring(64, 0.46, 0.46), {240, 120, 60, 255});
+    clock.Draw(Ring(64, 0.38, 0.38), kWhite);
+    clock.Draw(box(-0.03, -0.02, 0.03, 0.28), {60, 60, 70, 255});
+    clock.Draw(box(-0.02, -0.03, 0.22, 0.03), {60, 60, 70, 255});
+    write("prize_clock", clock);
+    out.ownedFolders.insert(dir);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -948,6 +1040,7 @@ int main(int argc, char** argv) {
         BuildMarkSprites(resources, out);
         BuildResultSprites(resources, out);
         BuildChestSprites(resources, out);
+        BuildFreePrizeSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
