@@ -37,6 +37,9 @@ void FreePrizeButton::OnStarted() {
     triggerPopupButton = engine::Ref<engine::Button>(gameObject().GetComponent<engine::Button>());
     if (triggerPopupButton) triggerPopupButton->onClick.AddListener([this] { ShowPopUp(); }, this);
     freePrizeController = engine::Ref<FreePrizeController>(FreePrizeController::Instance());
+    // The tiers reached so far count before the bar is laid out, whichever of the button and the
+    // popup starts first.
+    if (freePrizeController) freePrizeController->CheckFreePrizeTier();
     stickerCount = UserData::GetStickerCount();
     currentTier = freePrizeController ? freePrizeController->GetClaimTier() : 0;
     TweenSequences::Clear(pulsateSequence);
