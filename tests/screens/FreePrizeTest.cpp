@@ -4,6 +4,7 @@
 // then, the triple, and the level's video pause, taken after the scale-in and ended only by the
 // popup that took it.
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "ScreensFixture.h"
@@ -87,6 +88,7 @@ struct BarCase {
     float max, value;
     bool barShown, badgeShown, countdownShown;
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class FreePrizeBar : public FreePrize, public testing::WithParamInterface<BarCase> {};
 
