@@ -183,10 +183,7 @@ void FreePrizePopupUIController::ShowPopup() {
         const Kvt::AudiomobPlacement playing = app ? app->PlayingPlacement() : Kvt::AudiomobPlacement::None;
         if (playing == Kvt::AudiomobPlacement::PowerupCompass || playing == Kvt::AudiomobPlacement::FreePrize)
             window->DisablePopupStarMultiplierButton();
-        if (LevelSession* level = LevelSession::Instance(); level && !window->tookVideoPause_) {
-            level->PauseInVideo();
-            window->tookVideoPause_ = true;
-        }
+        window->videoPause_.Take(true);
     });
 }
 
@@ -209,11 +206,7 @@ void FreePrizePopupUIController::HidePopup(bool withAnim) {
 }
 
 // Only the pause this popup took, once.
-void FreePrizePopupUIController::EndVideoPause() {
-    if (!tookVideoPause_) return;
-    tookVideoPause_ = false;
-    if (LevelSession* level = LevelSession::Instance()) level->UnPauseInVideo();
-}
+void FreePrizePopupUIController::EndVideoPause() { videoPause_.Release(); }
 
 void FreePrizePopupUIController::SetOverlayAlpha(float alpha) {
     if (!overlayUI) return;

@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "app/LevelSession.h"
 #include "app/PowerupType.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -67,7 +68,7 @@ public:
     bool IsShowing() const { return isShowing_; }
     void SetIsShowing(bool showing) { isShowing_ = showing; }
     // The popup holds the level's video pause it took when it scaled in.
-    bool HoldsVideoPause() const { return tookVideoPause_; }
+    bool HoldsVideoPause() const { return videoPause_.IsHeld(); }
 
     void ShowPopup();
     void HidePopup(bool withAnim);
@@ -104,7 +105,7 @@ private:
     engine::Routine HideResultAfterTriple();
 
     bool isShowing_ = false;
-    bool tookVideoPause_ = false;
+    LevelPause videoPause_;
     bool listening_ = false;
     engine::RoutineHandle noThanksRoutine_;
 };

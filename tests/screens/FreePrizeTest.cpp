@@ -187,7 +187,7 @@ TEST_F(FreePrize, ThePopupShowsTheTiersReachedAndClaimedAndTheBarOverAHundredSti
 }
 
 TEST_F(FreePrize, TheGiftOpensOnATapAfterItsPopInAndOnlyTheOpeningGrantsThenTheTripleAddsTwo) {
-    Start({45});
+    Sticker::GameController& level = Start({45});
     FreePrizePopupUIController& popup = Popup();
     int finished = 0;
     popup.onFinishOpeningGift.Add([&] { ++finished; });
@@ -233,6 +233,7 @@ TEST_F(FreePrize, TheGiftOpensOnATapAfterItsPopInAndOnlyTheOpeningGrantsThenTheT
     EXPECT_FALSE(Shown(*popup.prizeResultUI));
     EXPECT_EQ(PopupOrder(), FreePrizePopupUIController::kSortingOrder);
     EXPECT_TRUE(popup.IsShowing());
+    EXPECT_TRUE(level.IsGamePaused());  // the videos ended no pause of the popup's
     EXPECT_EQ(finished, 1);
     // The button follows the claim: the next tier's bar.
     app.Seconds(0.5);
