@@ -291,6 +291,8 @@ public:
     void SetupNormalGameMechanic();
     void SetupReverseGameMechanic();
     void SetupStickers();
+    // Hands each comic strip its record and its slots, then sets them up.
+    void SetupBookComicStrips();
     void SetupReverseStickers();
     void SetupSecretGifts();
     void SetupBackground();
