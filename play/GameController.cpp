@@ -46,6 +46,9 @@
 #include "play/SpawnFollowCurveController.h"
 #include "play/ScreenCaptureController.h"
 #include "play/SoundController.h"
+#include "play/TutorialBookUIController.h"
+#include "play/TutorialBuildStickerUIController.h"
+#include "play/TutorialNestedBookUIController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
 #include "play/items/NestedBookCloseButton.h"
@@ -105,6 +108,10 @@ void GameController::RegisterTypes() {
     // Comic strips and what the level editor leaves on a template.
     engine::TypeRegistry::Register<ComicStripController>(ComicStripController::kTypeName);
     RegisterAuthoringTypes();
+    // The first-time lessons.
+    engine::TypeRegistry::Register<TutorialBookUIController>(TutorialBookUIController::kTypeName);
+    engine::TypeRegistry::Register<TutorialBuildStickerUIController>(TutorialBuildStickerUIController::kTypeName);
+    engine::TypeRegistry::Register<TutorialNestedBookUIController>(TutorialNestedBookUIController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {

@@ -173,7 +173,13 @@ void TutorialTapSticker::AnimateOverlay(int order) {
     s.InsertCallback(0.75f * d, [self] {
         if (!self || !self->textTapTheSticker) return;
         self->SetLabelAlpha(0.3f);
-        engine::DOFade(*self->textTapTheSticker, 1, 0.5f).SetEase(engine::Ease::InQuint).SetUpdate(true);
+        engine::DOFloat(self, [self] { return self && self->textTapTheSticker ? self->textTapTheSticker->color.a : 0.0f; },
+                        [self](float a) {
+                            if (self) self->SetLabelAlpha(a);
+                        },
+                        1, 0.5f)
+            .SetEase(engine::Ease::InQuint)
+            .SetUpdate(true);
         engine::DOScale(self->textTapTheSticker->transform(), 1, 0.5f)
             .From(engine::Vector3(0, 0, 0))
             .SetEase(engine::Ease::OutBack, 2.5f)

@@ -1,5 +1,6 @@
 #include "play/TutorialBuildStickerUIController.h"
 
+#include "app/LevelScreens.h"
 #include "app/ScreenOrientationController.h"
 #include "engine/Resources.h"
 #include "play/GameController.h"

@@ -92,8 +92,8 @@ public:
     void MoveSavedPanel(bool moveIn, bool isSaveSuccess) override;
     void SetCanvasesEnabled(bool enabled) override;
     Kvt::PanelCurrency* PanelCurrencyStar() override { return panelCurrencyStar.Get(); }
-    void SetCanvasInGameButtonBelowOverlay();
-    void ResetCanvasInGameButton();
+    void SetCanvasInGameButtonBelowOverlay() override;
+    void ResetCanvasInGameButton() override;
     void SetSortingOrder(int sortOrder);
     void EnableButtonShop();
     void DisableButtonShop();
