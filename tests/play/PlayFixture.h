@@ -56,6 +56,8 @@ protected:
         Sticker::GameController::RegisterTypes();
         Sticker::GameController::SetSortingLayers();
         Vemo::SecurePrefs::Init();
+        // A player who has had the first-time lessons; the lessons' own tests start without.
+        for (const char* done : {"TutorialBook", "TutorialBuildSticker", "TutorialNestedBook"}) Vemo::SecurePrefs::SetBool(done, true);
         Sticker::LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
         Sticker::LevelMode::Daily.AssignChapter(Kvt::Chapter::Load("Chapters/Daily"));
         for (const char* name : {"Normal_1", "Normal_2", "Normal_3", "Normal_4"}) RegisterPage(std::string("Items/") + name);
