@@ -25,14 +25,16 @@ void TutorialBuildStickerUIController::OnStarted() {
     GameController* gc = GameController::Instance();
     if (!gc || !WillPlay()) return;
     SetupOverlayCanvas();
-    // Without a build sticker nothing could ever complete the lesson.
+    // The lesson is in every level's scene but teaches only where a build sticker opens a book:
+    // elsewhere it neither starts nor takes another tap (the nested-book lesson's) as its own.
     gc->onSimulationStarted.Add(
         [this] {
             GameController* level = GameController::Instance();
-            if (level && LevelHasBuildStickerToTeach(*level)) StartTutorial();
+            if (!level || !LevelHasBuildStickerToTeach(*level)) return;
+            level->onFirstStickerInteractableClicked.Add([this] { CompleteTutorial(); }, this);
+            StartTutorial();
         },
         this);
-    gc->onFirstStickerInteractableClicked.Add([this] { CompleteTutorial(); }, this);
 }
 
 void TutorialBuildStickerUIController::PlayTutorial() {

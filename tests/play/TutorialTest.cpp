@@ -51,8 +51,10 @@ protected:
         for (auto& cell : gc.stickerUIList) out.push_back(cell->IsInteractable);
         return out;
     }
-    // A page whose sticker 3 is built by the level and opens the fixture's nested book.
+    // A page whose sticker 3 is built by the level and opens the fixture's nested book, for a
+    // player who has had the book lesson.
     void BuildStickerPage() {
+        Vemo::SecurePrefs::SetBool("TutorialBook", true);
         RegisterPage("Items/Normal_1", [](nlohmann::ordered_json& j) {
             auto& sets = j["components"][0]["stickerSets"];
             sets[2]["isBuildSticker"] = false;
@@ -100,6 +102,16 @@ TEST_F(Tutorials, ARestoredPictureCompletesTheBookLessonAtTheFirstFrameOfPlayWit
     EXPECT_FALSE(gc.IsTutorialRunning);
 }
 
+TEST_F(Tutorials, TheLevelsOwnBuildStickerIsNoProgressThatWouldEndTheBookLesson) {
+    Page(5, {2});
+    Sticker::GameController& gc = Start();
+    ASSERT_TRUE(gc.stickerSlotsList[2]->IsFilled());
+    app.Seconds(0.7);
+    EXPECT_TRUE(Shown(Lesson<TutorialBookUIController>().handContainer));
+    EXPECT_TRUE(gc.IsTutorialRunning);
+    EXPECT_FALSE(Vemo::SecurePrefs::GetBool("TutorialBook"));
+}
+
 TEST_F(Tutorials, StartingPlaysSkipsOrDoesNothingByUseRepeatAndTheStoredFlag) {
     struct Case {
         const char* what;
@@ -145,6 +157,7 @@ TEST_F(Tutorials, TheBuildStickerLessonFramesTheStickerUnderAnOverlayAndStoresIt
     EXPECT_TRUE(gc.HasNestedTutorial);
     EXPECT_TRUE(gc.IsGamePaused());
     EXPECT_FALSE(engine::Device::autorotateToLandscapeLeft()) << "the orientation is locked";
+    EXPECT_TRUE(gc.isStickerUIInputEnabled) << "paused with the running flag already set";
     EXPECT_FALSE(OverlayShown(lesson));
     app.Seconds(0.6);
     EXPECT_TRUE(OverlayShown(lesson));
@@ -165,6 +178,7 @@ TEST_F(Tutorials, TheBuildStickerLessonFramesTheStickerUnderAnOverlayAndStoresIt
     EXPECT_FALSE(LabelShown(lesson));
     EXPECT_FALSE(Shown(lesson.handContainer));
     EXPECT_EQ(hud->calls.front(), "buttons back");
+    EXPECT_TRUE(gc.isStickerUIInputEnabled);
 }
 
 TEST_F(Tutorials, TheBuildStickerLessonMarksNothingWhenItWillNotPlay) {
@@ -191,6 +205,9 @@ TEST_F(Tutorials, TheBuildStickerLessonMarksNothingWhenItWillNotPlay) {
         EXPECT_FALSE(gc.IsTutorialRunning);
         EXPECT_FALSE(gc.isStickerUIInputEnabled);
         gc.UnpauseGame();
+        // Another lesson's tap is not this one's.
+        gc.onFirstStickerInteractableClicked.Invoke();
+        EXPECT_EQ(Vemo::SecurePrefs::GetBool("TutorialBuildSticker"), c.completed);
         engine::SceneManager::UnloadScene("Game");
         app.Frames(1);
     }
@@ -230,9 +247,23 @@ TEST_F(Tutorials, TheNestedBookLessonPausesAndATapDuringTheCameraMoveCompletesIt
         }
         EXPECT_FALSE(gc.IsTutorialRunning);
         EXPECT_FALSE(gc.IsGamePaused());
+        // Resumed while the running flag still held: the board's input stays off for the book
+        // the tap opens.
+        EXPECT_FALSE(gc.isStickerUIInputEnabled);
         engine::SceneManager::UnloadScene("Game");
         app.Frames(1);
     }
+}
+
+TEST_F(Tutorials, TheBookLessonsEndLeavesAPauseTakenMeanwhileInPlace) {
+    Page(5);
+    Sticker::GameController& gc = Start();
+    TutorialBookUIController& lesson = Lesson<TutorialBookUIController>();
+    ASSERT_TRUE(gc.IsTutorialRunning);
+    gc.PauseGame();
+    lesson.CompleteTutorial();
+    EXPECT_TRUE(gc.IsGamePaused());
+    EXPECT_FALSE(gc.IsTutorialRunning);
 }
 
 }  // namespace
