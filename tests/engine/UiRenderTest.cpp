@@ -28,6 +28,17 @@ void ExpectRect(Rect got, Rect want, float tol, const std::string& what) {
     EXPECT_NEAR(got.height, want.height, tol) << what;
 }
 
+// The main camera 10 units in front of the origin, 50 px per unit on a 100 px frame, clearing to black.
+Camera& BlackMainCamera() {
+    auto& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 1;
+    cam.backgroundColor = Color::Black();
+    return cam;
+}
+
 }  // namespace
 
 TEST(UiRender, HigherCanvasOrderDrawsOnTopWhateverTheCreationOrder) {
@@ -189,12 +200,7 @@ TEST(UiRender, ChineseAndLatinLabelsScaleWithTheCanvas) {
 
 TEST(UiRender, CameraCanvasSortsAmongTheCamerasSprites) {
     UiRun ui(100, 100);
-    auto& camGo = GameObject::Create("Main Camera");
-    camGo.SetTag("MainCamera");
-    camGo.transform().SetPosition({0, 0, -10});
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.orthographicSize = 1;  // 50 px per unit
-    cam.backgroundColor = Color::Black();
+    Camera& cam = BlackMainCamera();
     auto& spriteGo = GameObject::Create("Sprite");
     auto& sr = spriteGo.AddComponent<SpriteRenderer>();
     sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));  // 1 x 1 unit at the centre
@@ -219,12 +225,7 @@ TEST(UiRender, CameraCanvasSortsAmongTheCamerasSprites) {
 
 TEST(UiRender, WorldCanvasSitsInTheWorldAndSortsAmongSpritesByLayerOrderAndDistance) {
     UiRun ui(100, 100);
-    auto& camGo = GameObject::Create("Main Camera");
-    camGo.SetTag("MainCamera");
-    camGo.transform().SetPosition({0, 0, -10});
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.orthographicSize = 1;  // 50 px per unit
-    cam.backgroundColor = Color::Black();
+    BlackMainCamera();
     auto& sr = GameObject::Create("Sprite").AddComponent<SpriteRenderer>();
     sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));  // 1 x 1 unit at the centre
     sr.color = kRedC;
