@@ -64,6 +64,20 @@ void TutorialBase::ShowHand(bool show) {
     if (handContainer) handContainer->SetActive(show);
 }
 
+void TutorialBase::ForceDisablePowerUps(bool disable) {
+    InGameUIController* hud = InGameUIController::Instance();
+    if (!hud) return;
+    if (disable) {
+        hud->ForceDisablePowerUpCompass();
+        hud->ForceDisablePowerUpHint();
+        hud->ForceDisablePowerUpClock();
+    } else {
+        hud->RevokeForceDisablePowerUpCompass();
+        hud->RevokeForceDisablePowerUpHint();
+        hud->RevokeForceDisablePowerUpClock();
+    }
+}
+
 // ---- TutorialTapSticker
 
 void TutorialTapSticker::ReadFields(engine::FieldReader& fields) {

@@ -51,6 +51,8 @@ protected:
     // In use and either repeatable or not done yet: the lesson listens for its events.
     bool WillPlay() const { return useTutorial && (isRepeatable || !IsCompleted()); }
     void ShowHand(bool show);
+    // The HUD's three power-up buttons greyed out while the lesson plays, or given back.
+    static void ForceDisablePowerUps(bool disable);
 
 private:
     const char* completedKey_;

@@ -53,11 +53,7 @@ engine::Routine TutorialBookUIController::PlayRoutine() {
     if (!initial) co_return;
     CameraController* camera = CameraController::Instance();
     if (camera) camera->SetInputEnabled(false);
-    if (InGameUIController* hud = InGameUIController::Instance()) {
-        hud->ForceDisablePowerUpCompass();
-        hud->ForceDisablePowerUpHint();
-        hud->ForceDisablePowerUpClock();
-    }
+    ForceDisablePowerUps(true);
     Items::StickerSlot* slot = gc->GetRelatedStickerSlot(*initial);
     const engine::Vector3 target = slot ? slot->transform().position() : engine::Vector3{};
     for (auto& cell : gc->stickerUIList)
@@ -119,11 +115,7 @@ void TutorialBookUIController::StopTutorial() {
     if (gc)
         for (auto& cell : gc->stickerUIList)
             if (cell) cell->IsInteractable = true;
-    if (InGameUIController* hud = InGameUIController::Instance()) {
-        hud->RevokeForceDisablePowerUpCompass();
-        hud->RevokeForceDisablePowerUpHint();
-        hud->RevokeForceDisablePowerUpClock();
-    }
+    ForceDisablePowerUps(false);
     if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(true);
     if (gc) gc->IsTutorialRunning = false;
 }

@@ -22,11 +22,7 @@ void TutorialNestedBookUIController::PlayTutorial() {
     gc->PauseGame();
     gc->IsTutorialRunning = true;
     gc->SetGameHasNestedTutorial();
-    if (InGameUIController* hud = InGameUIController::Instance()) {
-        hud->ForceDisablePowerUpCompass();
-        hud->ForceDisablePowerUpHint();
-        hud->ForceDisablePowerUpClock();
-    }
+    ForceDisablePowerUps(true);
     targetPosition = gc->GetPlacedStickerPosition();
     if (Items::StickerPiece* piece = gc->GetPlacedSticker()) piece->SetSortingOrder(kPieceOrder);
     StartRoutine(PlayRoutine());
@@ -60,11 +56,7 @@ void TutorialNestedBookUIController::StopTutorial() {
         gc->IsTutorialRunning = false;
     }
     HideHandLabelAndOverlay();
-    if (InGameUIController* hud = InGameUIController::Instance()) {
-        hud->RevokeForceDisablePowerUpCompass();
-        hud->RevokeForceDisablePowerUpHint();
-        hud->RevokeForceDisablePowerUpClock();
-    }
+    ForceDisablePowerUps(false);
 }
 
 }  // namespace Sticker
