@@ -5,6 +5,7 @@
 
 #include "PlacementFixture.h"
 #include "engine/Time.h"
+#include "play/AuthoringComponents.h"
 #include "play/ComicStripController.h"
 #include "play/RevealController.h"
 #include "play/SoundController.h"
@@ -209,6 +210,23 @@ TEST_F(ComicStrips, EachStripIsFramedInBlackOverItsPictureAndThePageHasNoFrameOf
     for (auto& border : gc.BorderList()) EXPECT_NE(border->sortingOrder, gc.GetHighSortingOrder() + 2);
     // Covers and the pictures over the base are what the depth bands move.
     EXPECT_EQ(gc.comicStripBackgrounds.size(), 2u);
+}
+
+TEST_F(ComicStrips, TheEditorsComponentsOnAPageKeepTheirValuesAndChangeNothingInPlay) {
+    Page(3, {}, [](nlohmann::ordered_json& j) {
+        j["components"].push_back({{"type", "Sticker.BookCompiler"}, {"folderName", "Pages/Fixture"}, {"bookTitle", "Fixture"}});
+        j["components"].push_back({{"type", "Sticker.NestedBookCompiler"}});
+        j["components"].push_back({{"type", "Sticker.HardModeCompiler"}});
+    });
+    Sticker::GameController& gc = Start();
+    auto* compiler = gc.stage->gameObject().GetComponentInChildren<Sticker::BookCompiler>(true);
+    ASSERT_NE(compiler, nullptr);
+    EXPECT_EQ(compiler->folderName, "Pages/Fixture");
+    EXPECT_EQ(compiler->bookTitle, "Fixture");
+    EXPECT_TRUE(compiler->generateStickerNumber);
+    EXPECT_EQ(gc.MaxPlacedStickersCount, 3);
+    PlaceAt(gc, 0);
+    EXPECT_EQ(gc.PlacedStickersCount, 1);
 }
 
 }  // namespace
