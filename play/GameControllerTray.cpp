@@ -273,13 +273,8 @@ bool GameController::IsAllActiveStickersUIFilled() const {
     return std::all_of(stickerUIList.begin(), stickerUIList.end(), [](const engine::Ref<StickerUI>& c) { return !c || c->IsFilled; });
 }
 
-// The level's own build stickers are on the page from the start: they are no player's progress.
 bool GameController::IsFieldEmpty() const {
-    for (std::size_t i = 0; i < stickerSlotsList.size(); ++i) {
-        const bool build = book && i < book->stickerSets.size() && book->stickerSets[i].isBuildSticker;
-        if (!build && stickerSlotsList[i] && stickerSlotsList[i]->IsFilled()) return false;
-    }
-    return true;
+    return std::none_of(stickerSlotsList.begin(), stickerSlotsList.end(), [](const engine::Ref<StickerSlot>& s) { return s && s->IsFilled(); });
 }
 
 StickerSlot* GameController::GetRelatedStickerSlot(const StickerUI& cell) const {

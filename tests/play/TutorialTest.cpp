@@ -102,16 +102,6 @@ TEST_F(Tutorials, ARestoredPictureCompletesTheBookLessonAtTheFirstFrameOfPlayWit
     EXPECT_FALSE(gc.IsTutorialRunning);
 }
 
-TEST_F(Tutorials, TheLevelsOwnBuildStickerIsNoProgressThatWouldEndTheBookLesson) {
-    Page(5, {2});
-    Sticker::GameController& gc = Start();
-    ASSERT_TRUE(gc.stickerSlotsList[2]->IsFilled());
-    app.Seconds(0.7);
-    EXPECT_TRUE(Shown(Lesson<TutorialBookUIController>().handContainer));
-    EXPECT_TRUE(gc.IsTutorialRunning);
-    EXPECT_FALSE(Vemo::SecurePrefs::GetBool("TutorialBook"));
-}
-
 TEST_F(Tutorials, StartingPlaysSkipsOrDoesNothingByUseRepeatAndTheStoredFlag) {
     struct Case {
         const char* what;
