@@ -89,6 +89,9 @@ public:
     virtual void RevokeForceDisablePowerUpCompass() {}
     virtual void RevokeForceDisablePowerUpHint() {}
     virtual void RevokeForceDisablePowerUpClock() {}
+    // The in-game buttons' canvas below a tutorial's overlay, and back on top.
+    virtual void SetCanvasInGameButtonBelowOverlay() {}
+    virtual void ResetCanvasInGameButton() {}
     virtual void HideBoardUI() {}
     virtual void HidePowerupButtons() {}
     virtual void HideShopButton() {}

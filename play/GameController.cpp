@@ -32,7 +32,9 @@
 #include "foundation/kvt/Level.h"
 #include "foundation/vemo/ParticleController.h"
 #include "foundation/vemo/Spawnable.h"
+#include "play/AuthoringComponents.h"
 #include "play/CameraController.h"
+#include "play/ComicStripController.h"
 #include "play/CameraTriggerUI.h"
 #include "play/CompassController.h"
 #include "play/HandGestureController.h"
@@ -44,6 +46,9 @@
 #include "play/SpawnFollowCurveController.h"
 #include "play/ScreenCaptureController.h"
 #include "play/SoundController.h"
+#include "play/TutorialBookUIController.h"
+#include "play/TutorialBuildStickerUIController.h"
+#include "play/TutorialNestedBookUIController.h"
 #include "play/items/Background.h"
 #include "play/items/Book.h"
 #include "play/items/NestedBookCloseButton.h"
@@ -100,6 +105,13 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<SpawnFollowCurve>(SpawnFollowCurve::kTypeName);
     // The screen capture.
     engine::TypeRegistry::Register<ScreenCaptureController>(ScreenCaptureController::kTypeName);
+    // Comic strips and what the level editor leaves on a template.
+    engine::TypeRegistry::Register<ComicStripController>(ComicStripController::kTypeName);
+    RegisterAuthoringTypes();
+    // The first-time lessons.
+    engine::TypeRegistry::Register<TutorialBookUIController>(TutorialBookUIController::kTypeName);
+    engine::TypeRegistry::Register<TutorialBuildStickerUIController>(TutorialBuildStickerUIController::kTypeName);
+    engine::TypeRegistry::Register<TutorialNestedBookUIController>(TutorialNestedBookUIController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -193,14 +205,6 @@ void GameController::SetPaused(bool paused) {
     isStickerUIInputEnabled = !paused;
     isTouchStickerInputEnabled = !paused;
     if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(!paused);
-}
-
-void GameController::CloseNestedBook() {
-    Items::Book* nested = currentNestedBook.Get();
-    if (!nested) return;
-    onNestedBookClosed.Invoke(currentNestedBookStickerIndex);
-    nested->gameObject().SetActive(false);
-    currentNestedBook.Reset();
 }
 
 // ---- start and loading
@@ -525,6 +529,7 @@ void GameController::SetupPreview() {
 void GameController::SetupNormalGameMechanic() {
     CurrentGameMechanicMode = GameMechanicMode::Normal;
     SetupStickers();
+    SetupBookComicStrips();
     SetupSecretGifts();
     SetupBackground();
 }
@@ -629,6 +634,38 @@ void GameController::SetupStickers() {
     }
     RestoreCamera(hadProgress_);
     if (!IsFinished) ChooseStartBatch();
+}
+
+void GameController::SetupBookComicStrips() {
+    if (!mainBook || mainBook->content.comicStrips.empty()) return;
+    const auto& strips = mainBook->content.comicStrips;
+    // By section, in the page's order; a later strip of the same section takes it over.
+    std::vector<std::pair<std::string, ComicStripController*>> bySection;
+    for (std::size_t k = 0; k < strips.size(); ++k) {
+        ComicStripController* strip = strips[k].comicStripController ? strips[k].comicStripController->GetComponent<ComicStripController>() : nullptr;
+        if (!strip) {
+            engine::Log::Error("GameController: comic strip " + std::to_string(k) + " (" + strips[k].section + ") has no controller");
+            continue;
+        }
+        strip->comicStrip = strips[k];
+        if (k + 1 == strips.size()) strip->isLastComicStrip = true;
+        auto it = std::find_if(bySection.begin(), bySection.end(), [&](const auto& e) { return e.first == strips[k].section; });
+        if (it != bySection.end()) it->second = strip;
+        else bySection.emplace_back(strips[k].section, strip);
+    }
+    for (auto& set : mainBook->stickerSets) {
+        StickerSlot* slot = set.stickerSlot.Get();
+        if (!slot || slot->BookParent() != mainBook.Get()) continue;
+        auto it = std::find_if(bySection.begin(), bySection.end(), [&](const auto& e) { return e.first == slot->Section(); });
+        if (it != bySection.end()) it->second->AddStickerSlot(*slot);
+    }
+    comicStripBackgrounds.clear();
+    for (auto& [section, strip] : bySection)
+        for (Background* b : strip->GetBackgrounds()) comicStripBackgrounds.emplace_back(b);
+    for (auto& [section, strip] : bySection) {
+        strip->UpdateComicStripForFirstTime();
+        strip->SetupComplete();
+    }
 }
 
 std::pair<int, std::string> GameController::AnalyticsLevel() const {

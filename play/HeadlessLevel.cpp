@@ -1,6 +1,7 @@
 #include "play/HeadlessLevel.h"
 
 #include <optional>
+#include <utility>
 
 #include "app/LevelMode.h"
 #include "app/Tuning.h"
@@ -18,6 +19,12 @@
 namespace Sticker {
 
 GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool draw) {
+    return StartHeadlessLevel(LevelMode::Normal.id, level, step, draw);
+}
+
+GameController* StartHeadlessLevel(std::string_view modeId, std::int64_t level, float step, bool draw) {
+    const LevelMode* mode = LevelMode::FindById(modeId);
+    if (!mode) return nullptr;
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     Corvel::RegisterTypes();
@@ -26,9 +33,12 @@ GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool dr
     if (!draw || !engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, true}))
         engine::UiSystem::Install(std::nullopt);
     Vemo::SecurePrefs::Init();
-    LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
-    Kvt::Level::SetSelectedType(LevelMode::Normal.id);
-    Kvt::Level::Select(LevelMode::Normal.id, level);
+    for (auto [each, chapter] : {std::pair{&LevelMode::Normal, "Chapters/Normal"}, {&LevelMode::Premium, "Chapters/Premium"},
+                                 {&LevelMode::Collection, "Chapters/Collection"}, {&LevelMode::Daily, "Chapters/Daily"},
+                                 {&LevelMode::Hard, "Chapters/Hard"}, {&LevelMode::Vip, "Chapters/Vip"}})
+        each->AssignChapter(Kvt::Chapter::Load(chapter));
+    Kvt::Level::SetSelectedType(mode->id);
+    Kvt::Level::Select(mode->id, level);
     if (!engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Single)) return nullptr;
     GameController* gc = GameController::Instance();
     engine::Engine& run = engine::Engine::Current();

@@ -4,6 +4,7 @@
 // and stepped until play has started and the board camera has framed the page. With `draw` the UI
 // system draws headless into the game's 1242 x 2208 frame, so the layout is the game's own.
 #include <cstdint>
+#include <string_view>
 
 namespace Sticker {
 
@@ -11,5 +12,7 @@ class GameController;
 
 // Null when the scene does not load or play does not start within ten seconds.
 GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool draw = false);
+// The same for level n of the mode with that id ("main", "premium", ...); null for an unknown id.
+GameController* StartHeadlessLevel(std::string_view modeId, std::int64_t level, float step, bool draw = false);
 
 }  // namespace Sticker

@@ -97,8 +97,8 @@ public:
     // The free prize's button on buttonFreePrize's object; null without one.
     UI::FreePrizeButton* FreePrizeButton() const;
     void PulsateFreePrizeButton() override;
-    void SetCanvasInGameButtonBelowOverlay();
-    void ResetCanvasInGameButton();
+    void SetCanvasInGameButtonBelowOverlay() override;
+    void ResetCanvasInGameButton() override;
     void SetSortingOrder(int sortOrder);
     void EnableButtonShop();
     void DisableButtonShop();

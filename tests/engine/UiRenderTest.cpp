@@ -4,6 +4,7 @@
 
 #include "RenderTestHelpers.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -25,6 +26,17 @@ void ExpectRect(Rect got, Rect want, float tol, const std::string& what) {
     EXPECT_NEAR(got.y, want.y, tol) << what;
     EXPECT_NEAR(got.width, want.width, tol) << what;
     EXPECT_NEAR(got.height, want.height, tol) << what;
+}
+
+// The main camera 10 units in front of the origin, 50 px per unit on a 100 px frame, clearing to black.
+Camera& BlackMainCamera() {
+    auto& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 1;
+    cam.backgroundColor = Color::Black();
+    return cam;
 }
 
 }  // namespace
@@ -188,12 +200,7 @@ TEST(UiRender, ChineseAndLatinLabelsScaleWithTheCanvas) {
 
 TEST(UiRender, CameraCanvasSortsAmongTheCamerasSprites) {
     UiRun ui(100, 100);
-    auto& camGo = GameObject::Create("Main Camera");
-    camGo.SetTag("MainCamera");
-    camGo.transform().SetPosition({0, 0, -10});
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.orthographicSize = 1;  // 50 px per unit
-    cam.backgroundColor = Color::Black();
+    Camera& cam = BlackMainCamera();
     auto& spriteGo = GameObject::Create("Sprite");
     auto& sr = spriteGo.AddComponent<SpriteRenderer>();
     sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));  // 1 x 1 unit at the centre
@@ -214,6 +221,43 @@ TEST(UiRender, CameraCanvasSortsAmongTheCamerasSprites) {
     auto& overlay = MakeCanvas("Overlay", -100);
     MakeImage(overlay, "Top", kGreenC, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     EXPECT_TRUE(PixelIs(*ui.Frame(), 50, 50, kGreen));
+}
+
+TEST(UiRender, WorldCanvasSitsInTheWorldAndSortsAmongSpritesByLayerOrderAndDistance) {
+    UiRun ui(100, 100);
+    BlackMainCamera();
+    auto& sr = GameObject::Create("Sprite").AddComponent<SpriteRenderer>();
+    sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));  // 1 x 1 unit at the centre
+    sr.color = kRedC;
+    sr.sortingOrder = 3;
+    // A label's canvas: 100 pixels a unit, half a unit wide, right of the centre.
+    auto& canvas = MakeCanvas("WorldCanvas", 5, false);
+    canvas.renderMode = RenderMode::WorldSpace;
+    canvas.rectTransform().SetSizeDelta({50, 50});
+    canvas.transform().SetLocalScale({0.01f, 0.01f, 1});
+    canvas.transform().SetPosition({0.25f, 0, 0});
+    FullScreen(canvas, "Label", kBlueC);
+    auto shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 60, 50, kBlue)) << "order 5 over the sprite's 3";
+    EXPECT_TRUE(PixelIs(*shot, 40, 50, kRed)) << "only its half unit is drawn";
+    EXPECT_TRUE(PixelIs(*shot, 85, 50, kBlack));
+    canvas.sortingOrder = 2;
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 60, 50, kRed));
+    // The same layer and order: the one nearer the camera is drawn last.
+    canvas.sortingOrder = 3;
+    canvas.transform().SetPosition({0.25f, 0, -1});
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 60, 50, kBlue));
+    canvas.transform().SetPosition({0.25f, 0, 1});
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 60, 50, kRed));
+    // A later sorting layer wins over any order.
+    canvas.sortingLayerName = "Top";
+    SortingLayer::SetLayers({"Default", "Top"});
+    EXPECT_TRUE(PixelIs(*ui.Frame(), 60, 50, kBlue));
+    // Moved with its object, as a label that follows its sticker.
+    canvas.transform().SetPosition({-0.25f, 0, 1});
+    shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 40, 50, kBlue));
+    EXPECT_TRUE(PixelIs(*shot, 60, 50, kRed));
 }
 
 TEST(UiRender, LayoutGroupsPlaceAndSizeChildren) {

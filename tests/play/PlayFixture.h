@@ -56,6 +56,8 @@ protected:
         Sticker::GameController::RegisterTypes();
         Sticker::GameController::SetSortingLayers();
         Vemo::SecurePrefs::Init();
+        // A player who has had the first-time lessons; the lessons' own tests start without.
+        for (const char* done : {"TutorialBook", "TutorialBuildSticker", "TutorialNestedBook"}) Vemo::SecurePrefs::SetBool(done, true);
         Sticker::LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
         Sticker::LevelMode::Daily.AssignChapter(Kvt::Chapter::Load("Chapters/Daily"));
         for (const char* name : {"Normal_1", "Normal_2", "Normal_3", "Normal_4"}) RegisterPage(std::string("Items/") + name);
@@ -68,11 +70,11 @@ protected:
         if (edit) edit(json);
         auto root = engine::Resources::ReadTemplate(json, path);
         auto* page = root->GetComponent<Sticker::Items::Book>();
-        for (Sticker::Items::Book* b : root->GetComponentsInChildren<Sticker::Items::Book>(true))
-            for (Sticker::Items::Background* bg : b->Backgrounds()) {
-                bg->SetBackgroundSprites(Square(8, 10), Square(8, 10));
-                bg->gameObject().GetComponent<engine::SpriteRenderer>()->sprite = bg->SpriteNone();
-            }
+        // Every picture layer, the books' and any other (a comic strip's cover and picture).
+        for (Sticker::Items::Background* bg : root->GetComponentsInChildren<Sticker::Items::Background>(true)) {
+            bg->SetBackgroundSprites(Square(8, 10), Square(8, 10));
+            bg->gameObject().GetComponent<engine::SpriteRenderer>()->sprite = bg->SpriteNone();
+        }
         if (page)
             for (auto& set : page->stickerSets) {
                 set.outline = Square(1, 1);

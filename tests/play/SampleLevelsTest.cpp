@@ -20,6 +20,7 @@
 #include "foundation/kvt/Chapter.h"
 #include "foundation/kvt/Level.h"
 #include "foundation/vemo/SecurePrefs.h"
+#include "play/ComicStripController.h"
 #include "play/GameController.h"
 #include "play/items/Book.h"
 #include "play/items/StickerSlot.h"
@@ -45,7 +46,7 @@ const SampleLevel kShipped[] = {
     {&LevelMode::Collection, 1, "Metadata/Collections/level_1"}, {&LevelMode::Daily, 1, "Metadata/Dailies/level_1"},
     {&LevelMode::Daily, 2, "Metadata/Dailies/level_2"},      {&LevelMode::Daily, 3, "Metadata/Dailies/level_3"},
     {&LevelMode::Hard, 1, "Metadata/Hards/level_1"},         {&LevelMode::Hard, 2, "Metadata/Hards/level_2"},
-    {&LevelMode::Vip, 1, "Metadata/Vips/level_1"},
+    {&LevelMode::Vip, 1, "Metadata/Vips/level_1"},           {&LevelMode::Premium, 3, "Metadata/Premiums/level_3"},
 };
 
 // The calendar day the Daily levels are played on; their progress is stored under it.
@@ -143,6 +144,37 @@ TEST(SampleLevelsTest, NormalTwosFirstStickerIsOfferedWithItsOwnCellsBadge) {
     EXPECT_EQ(cell.textNumber->text, "1");
     EXPECT_EQ(cell.iconNumber->transform().parent(), &cell.transform());
     EXPECT_TRUE(run.log().Contains("StickerUI----InitializeWithCustomStickerUI------------"));
+}
+
+TEST(SampleLevelsTest, PremiumThreeOpensWithItsFirstStripAndCoversTheTwoThatUnlockAtTenAndTwentyFive) {
+    testing_support::TestEngine run;
+    StartRun();
+    engine::UiSystem::Install(std::nullopt);
+    Kvt::Level::SetSelectedType(LevelMode::Premium.id);
+    Kvt::Level::Select(LevelMode::Premium.id, 3);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive));
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(run.StepUntil([gc] { return gc->HasSimulationStarted; }));
+    struct Expect {
+        const char* section;
+        bool unlocked;
+        const char* label;
+        std::size_t slots;
+    } expected[] = {{"A", true, "0/0", 10}, {"B", false, "0/10", 15}, {"C", false, "0/25", 6}};
+    auto strips = gc->Book()->gameObject().GetComponentsInChildren<Sticker::ComicStripController>(true);
+    ASSERT_EQ(strips.size(), std::size(expected));
+    for (std::size_t k = 0; k < strips.size(); ++k) {
+        const Sticker::ComicStripController& strip = *strips[k];
+        SCOPED_TRACE(expected[k].section);
+        EXPECT_EQ(strip.comicStrip.section, expected[k].section);
+        EXPECT_EQ(strip.isUnlocked, expected[k].unlocked);
+        EXPECT_EQ(strip.worldCanvas->gameObject().activeSelf(), !expected[k].unlocked);
+        EXPECT_EQ(strip.stripLockedBackgrounds[0]->gameObject().activeSelf(), !expected[k].unlocked);
+        EXPECT_EQ(strip.textProgress->text, expected[k].label);
+        EXPECT_EQ(strip.stickerSlotsDict.size(), expected[k].slots);
+        EXPECT_EQ(strip.isLastComicStrip, k + 1 == strips.size());
+    }
 }
 
 TEST(SampleLevelsTest, NormalFiveIsBuiltFromTheDownloadedTemplate) {

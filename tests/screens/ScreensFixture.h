@@ -69,6 +69,8 @@ protected:
         app.Frames(2);
         ASSERT_TRUE(kvt->IsSecurePrefsLoaded());
         Sticker::UserData::Initialize();
+        // The loaded store replaced the play fixture's: this player has had the first-time lessons.
+        for (const char* done : {"TutorialBook", "TutorialBuildSticker", "TutorialNestedBook"}) Vemo::SecurePrefs::SetBool(done, true);
     }
     // Loads the level and lets play start.
     Sticker::GameController& Play(const Sticker::LevelMode& mode, std::int64_t level) {

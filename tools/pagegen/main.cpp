@@ -486,12 +486,12 @@ Json StickerSetJson(std::size_t i, std::map<std::string, std::string>& sprites, 
                 {"stickersToReveal", Json::array()}};
 }
 
-Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::string& outlineSprite) {
+Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::string& outlineSprite, const std::string& section = "") {
     Json trigger = Component("PolygonCollider2D");
     trigger["isTrigger"] = true;
     trigger["paths"] = Json::array({PathJson(sticker.local, {0, 0}, 1)});
     Json slotComponent = Component("Sticker.Items.StickerSlot");
-    slotComponent["section"] = "";
+    slotComponent["section"] = section;
     slotComponent["arrowXOffset"] = 0;
     slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
     Json renderer = Component("SpriteRenderer");
@@ -601,6 +601,109 @@ void BuildBenchPage(const fs::path& resources, Output& out) {
     out.files[resources / ("Items/" + name + ".json")] = Text(BookTemplate(name, size, art, sets, slots, 0.3));
 }
 
+// ---- comic strips: bands of the page, each with its own picture, a cover while it is locked, a
+// "placed/unlockAt" label with a bar over the cover and a black frame.
+
+struct Strip {
+    std::string section;
+    int unlockAt;
+    Point at, size;
+};
+
+// The page's scenery inside the strip's band, grey or in colour, on the strip's own paper.
+Image DrawStripPicture(const Strip& s, const std::vector<Scenery>& scenery, bool colored) {
+    Image img(int(std::lround(s.size.x * kPagePpu)), int(std::lround(s.size.y * kPagePpu)),
+              {s.at.x - s.size.x / 2, s.at.y - s.size.y / 2}, kPagePpu, colored ? kPaper : Grey(kPaper));
+    for (const auto& sc : scenery) img.Draw(sc.shape, colored ? sc.color : Grey(sc.color));
+    return img;
+}
+
+// The cover: plain card with soft diagonal stripes and a padlock at its left.
+Image DrawStripCover(const Strip& s) {
+    const Point half{s.size.x / 2, s.size.y / 2};
+    Image img(int(std::lround(s.size.x * kPagePpu)), int(std::lround(s.size.y * kPagePpu)), {-half.x, -half.y}, kPagePpu,
+              {214, 206, 194, 255});
+    for (double x = -half.x - half.y * 2; x < half.x; x += 0.8)
+        img.Draw({{x, -half.y}, {x + 0.3, -half.y}, {x + 0.3 + 2 * half.y, half.y}, {x + 2 * half.y, half.y}}, {204, 195, 182, 255});
+    const Point lock{-half.x + 0.9, 0};
+    img.Draw(Placed("circle", {0.62, 0.7}, 0, {lock.x, lock.y + 0.3}), kInk, 0.12);
+    img.Draw(Placed("square", {0.8, 0.62}, 0, {lock.x, lock.y - 0.12}), kInk);
+    img.Draw(Placed("circle", {0.14, 0.14}, 0, {lock.x, lock.y - 0.1}), {214, 206, 194, 255});
+    return img;
+}
+
+Json StripJson(const Strip& s, const std::string& art, std::size_t k) {
+    const std::string name = "Strip_" + s.section, at = "Strips/" + name, sprites = art + "strip_" + std::to_string(k);
+    Json controller = Component("Sticker.ComicStripController");
+    controller["worldCanvas"] = at + "/Canvas";
+    controller["textProgress"] = at + "/Canvas/Text";
+    controller["progressBar"] = at + "/Canvas/Bar";
+    controller["stripLockedBackgrounds"] = Json::array({at + "/Cover"});
+    controller["stripCompleteBackgrounds"] = Json::array({at + "/Picture"});
+    controller["revealController"] = at;
+    controller["spriteBorderBlack"] = at + "/Frame";
+    Json coverRenderer = Component("SpriteRenderer");
+    coverRenderer["sprite"] = sprites + "_cover";
+    coverRenderer["sortingOrder"] = 2;
+    Json cover = Component("Sticker.Items.Background");
+    cover["spriteNone"] = sprites + "_cover";
+    Json pictureRenderer = Component("SpriteRenderer");
+    pictureRenderer["sprite"] = sprites + "_grey";
+    pictureRenderer["sortingOrder"] = 1;
+    pictureRenderer["material"] = "_Reveal";
+    Json picture = Component("Sticker.Items.Background");
+    picture["spriteNone"] = sprites + "_grey";
+    picture["spriteFullColored"] = sprites + "_color";
+    // The label and bar on a world canvas 100 pixels a unit, drawn among the board's sprites.
+    Json canvas = Component("Canvas");
+    canvas["renderMode"] = 2;
+    canvas["sortingOrder"] = 6;
+    Json text = Component("Text");
+    text["text"] = "0/" + std::to_string(s.unlockAt);
+    text["fontSize"] = 64;
+    text["alignment"] = 4;
+    text["color"] = {0.27, 0.25, 0.24, 1};
+    text["raycastTarget"] = false;
+    Json barBack = Component("Image");
+    barBack["color"] = {0.98, 0.96, 0.93, 1};
+    barBack["raycastTarget"] = false;
+    Json slider = Component("Slider");
+    slider["interactable"] = false;
+    slider["transition"] = 0;
+    slider["fillRect"] = at + "/Canvas/Bar/Fill";
+    Json fill = Component("Image");
+    fill["color"] = {0.96, 0.63, 0.35, 1};
+    fill["raycastTarget"] = false;
+    auto rect = [](Json anchored, Json size) {
+        Json r = Component("RectTransform");
+        r["anchoredPosition"] = std::move(anchored);
+        r["sizeDelta"] = std::move(size);
+        return r;
+    };
+    Json stretched = Component("RectTransform");
+    stretched["anchorMin"] = {0, 0};
+    stretched["anchorMax"] = {1, 1};
+    stretched["sizeDelta"] = {0, 0};
+    Json frame = Component("SpriteRenderer");
+    frame["sprite"] = "Pages/Board/frame";
+    frame["color"] = {0, 0, 0, 1};
+    return {{"name", name},
+            {"position", {s.at.x, s.at.y, 0}},
+            {"components", Json::array({Component("Sticker.RevealController"), controller})},
+            {"children",
+             Json::array({Json{{"name", "Cover"}, {"components", Json::array({coverRenderer, cover})}},
+                          Json{{"name", "Picture"}, {"components", Json::array({pictureRenderer, picture})}},
+                          Json{{"name", "Canvas"},
+                               {"scale", {0.01, 0.01, 1}},
+                               {"components", Json::array({rect({0, 0}, {400, 160}), canvas})},
+                               {"children",
+                                Json::array({Json{{"name", "Text"}, {"components", Json::array({rect({0, 30}, {400, 90}), text})}},
+                                             Json{{"name", "Bar"},
+                                                  {"components", Json::array({rect({0, -45}, {340, 30}), barBack, slider})},
+                                                  {"children", Json::array({Json{{"name", "Fill"}, {"components", Json::array({stretched, fill})}}})}}})}},
+                          Json{{"name", "Frame"}, {"active", false}, {"components", Json::array({frame})}}})}};
+}
+
 void BuildPage(const fs::path& source, const fs::path& resources, const fs::path& downloadable, Output& out) {
     std::ifstream in(source);
     Json page = Json::parse(in);
@@ -647,6 +750,21 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         placed.push_back(b);
     }
 
+    std::vector<Strip> strips;
+    for (const auto& j : page.value("comicStrips", Json::array()))
+        strips.push_back({j.at("section"), j.at("unlockAt"), ReadPoint(j.at("at")), ReadPoint(j.at("size"))});
+    for (std::size_t k = 0; k < strips.size(); ++k) {
+        const std::string base = art + "strip_" + std::to_string(k);
+        out.files[resources / (base + "_grey.png")] = EncodePng(DrawStripPicture(strips[k], scenery, false));
+        out.files[resources / (base + "_color.png")] = EncodePng(DrawStripPicture(strips[k], scenery, true));
+        out.files[resources / (base + "_cover.png")] = EncodePng(DrawStripCover(strips[k]));
+        for (const char* look : {"_grey", "_color", "_cover"})
+            out.files[resources / (base + look + ".sprite.json")] = Text(Json{{"pixelsPerUnit", kPagePpu}});
+    }
+    auto hasStrip = [&](const std::string& section) {
+        return std::any_of(strips.begin(), strips.end(), [&](const Strip& s) { return s.section == section; });
+    };
+
     Json sets = Json::array(), slots = Json::array(), customCells = Json::array();
     int counted = 0, builds = 0;
     for (std::size_t i = 0; i < stickers.size(); ++i) {
@@ -663,7 +781,10 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
             customCells.push_back(CustomCellJson(i, sprites["_outline"], s.at("customCell").at("number").get<int>()));
         }
         sets.push_back(set);
-        slots.push_back(SlotJson(i, at, sticker, sprites["_outline"]));
+        const std::string section = s.value("section", std::string());
+        if (!section.empty() && !hasStrip(section))
+            throw std::runtime_error(source.string() + ": sticker " + std::to_string(i) + " names no comic strip " + section);
+        slots.push_back(SlotJson(i, at, sticker, sprites["_outline"], section));
     }
     if (counted != meta.at("stickerCount").get<int>())
         throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
@@ -671,6 +792,17 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     if (builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
 
     Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3), customCells);
+    if (!strips.empty()) {
+        Json records = Json::array(), objects = Json::array();
+        for (std::size_t k = 0; k < strips.size(); ++k) {
+            records.push_back({{"section", strips[k].section},
+                               {"unlockAt", strips[k].unlockAt},
+                               {"comicStripController", "Strips/Strip_" + strips[k].section}});
+            objects.push_back(StripJson(strips[k], art, k));
+        }
+        tmpl["components"][0]["content"]["comicStrips"] = records;
+        tmpl["children"].push_back(Json{{"name", "Strips"}, {"children", objects}});
+    }
     const std::string remote = meta.value("remoteTemplateName", std::string());
     if (remote.empty()) {
         out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);

@@ -1,8 +1,10 @@
-// pagesolve: loads Normal 1 headless, as the game frames it, and writes the input script that
-// solves it: for each sticker in the order the tray offers it, a drag from its tray cell to its
-// slot, let go the drag's lift below the slot so that the piece lands on it. Frame pixels.
+// pagesolve: loads a level headless (Normal 1 unless told), as the game frames it, and writes the
+// input script that solves it: for each sticker in the order the tray offers it, a drag from its
+// tray cell to its slot, let go the drag's lift below the slot so that the piece lands on it.
+// Frame pixels. With --count it stops after that many stickers; with --hold each drag is a press,
+// one move onto the slot and a release.
 //
-//   pagesolve [--check] [--start SECONDS] SCRIPT
+//   pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] SCRIPT
 //
 // With --check nothing is written; it fails when SCRIPT differs from what it would write.
 #include <cmath>
@@ -44,7 +46,17 @@ Frame ToFrame(engine::Vector2 screen) {
     return {std::lround(f.x), std::lround(f.y)};
 }
 
-std::string Solve(double start) {
+struct Target {
+    std::string mode = "main";
+    long level = 1;
+    int count = -1;  // every sticker
+    // Press, one move onto the slot and a release a moment later, in place of a drag: the piece
+    // rests on a small slot for a few physics steps before it is let go.
+    bool hold = false;
+    std::string Name() const { return mode + ":" + std::to_string(level); }
+};
+
+std::string Solve(double start, const Target& target) {
     engine::SimClock clock;
     char dir[] = "/tmp/pagesolve-XXXXXX";
     if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
@@ -57,8 +69,8 @@ std::string Solve(double start) {
         engine::Engine run(options);
         // The level's display decides how much of the screen the board gets.
         Sticker::UI::InGameUIController::RegisterTypes();
-        Sticker::GameController* gc = Sticker::StartHeadlessNormalLevel(1, kStep, true);
-        if (!gc) throw std::runtime_error("Normal 1 does not start");
+        Sticker::GameController* gc = Sticker::StartHeadlessLevel(target.mode, target.level, kStep, true);
+        if (!gc) throw std::runtime_error(target.Name() + " does not start");
         // The app refills the tray one cell at a time; without the boot scene say so here.
         gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
         // Play's start fills the tray; a scene without the frame loop gets it filled here.
@@ -67,10 +79,16 @@ std::string Solve(double start) {
         if (!offered) gc->SpawnStickersUI(gc->stickerUIList);
 
         std::ostringstream out;
-        out << "# Solves Normal 1: each sticker dragged from its tray cell onto its slot. Written by pagesolve.\n";
+        if (target.count < 0)
+            out << "# Solves " << (target.mode == "main" && target.level == 1 ? std::string("Normal 1") : target.Name())
+                << ": each sticker dragged from its tray cell onto its slot. Written by pagesolve.\n";
+        else
+            out << "# Places the first " << target.count << " stickers of " << target.Name()
+                << ", each dragged from its tray cell onto its slot. Written by pagesolve.\n";
+        int placed = 0;
         engine::Camera* cam = engine::Camera::main();
         double at = start;
-        for (int guard = 0; gc->PlacedStickersCount < gc->MaxPlacedStickersCount && guard < 1000; ++guard) {
+        for (int guard = 0; gc->PlacedStickersCount < gc->MaxPlacedStickersCount && placed != target.count && guard < 1000; ++guard) {
             int k = -1;
             for (std::size_t c = 0; c < gc->stickerUIList.size() && k < 0; ++c)
                 if (auto* cell = gc->stickerUIList[c].Get(); cell && !cell->IsFilled && cell->ShownInBoardUI()) k = static_cast<int>(c);
@@ -83,8 +101,13 @@ std::string Solve(double start) {
             Sticker::Items::StickerSlot* slot = gc->stickerSlotsList[static_cast<std::size_t>(i)].Get();
             const engine::Vector2 to = cam->WorldToScreenPoint(slot->transform().position() + gc->offsetPos).xy();
             const Frame a = ToFrame(from), b = ToFrame(to);
-            char line[128];
-            std::snprintf(line, sizeof line, "%.2f drag %ld %ld %ld %ld %.2f  # sticker %d\n", at, a.x, a.y, b.x, b.y, kDragSeconds, i);
+            char line[192];
+            if (target.hold) {
+                std::snprintf(line, sizeof line, "%.2f press %ld %ld  # sticker %d\n%.2f move %ld %ld\n%.2f release\n", at, a.x, a.y, i,
+                              at + kDragSeconds / 2, b.x, b.y, at + kDragSeconds);
+            } else {
+                std::snprintf(line, sizeof line, "%.2f drag %ld %ld %ld %ld %.2f  # sticker %d\n", at, a.x, a.y, b.x, b.y, kDragSeconds, i);
+            }
             out << line;
             // The same drag here, so the tray moves on as it will in the run.
             gc->OnStickerDragged(i, to, false);
@@ -93,6 +116,7 @@ std::string Solve(double start) {
             if (!slot->IsFilled()) throw std::runtime_error("sticker " + std::to_string(i) + " does not land on its slot");
             for (int f = 0; f < 60; ++f) run.Step(kStep);
             at += kPitchSeconds;
+            ++placed;
         }
         script = out.str();
         engine::SceneManager::UnloadScene("Game");
@@ -108,20 +132,30 @@ int main(int argc, char** argv) {
     bool check = false;
     double start = 8;
     std::string path;
+    Target target;
+    bool bad = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--check") check = true;
         else if (a == "--start" && i + 1 < argc) start = std::atof(argv[++i]);
-        else path = a;
+        else if (a == "--count" && i + 1 < argc) target.count = std::atoi(argv[++i]);
+        else if (a == "--hold") target.hold = true;
+        else if (a == "--level" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            const auto colon = v.find(':');
+            target.mode = v.substr(0, colon);
+            target.level = colon == std::string::npos ? 0 : std::atol(v.c_str() + colon + 1);
+            bad = bad || target.level < 1;
+        } else path = a;
     }
-    if (path.empty()) {
-        std::cerr << "usage: pagesolve [--check] [--start SECONDS] SCRIPT\n";
+    if (path.empty() || bad || target.count == 0 || target.count < -1) {
+        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] SCRIPT\n";
         return 2;
     }
     engine::Log::SetStderr(false);
     std::string script;
     try {
-        script = Solve(start);
+        script = Solve(start, target);
     } catch (const std::exception& e) {
         std::cerr << "pagesolve: " << e.what() << "\n";
         return 1;
@@ -131,7 +165,7 @@ int main(int argc, char** argv) {
     old << in.rdbuf();
     if (check) {
         if (old.str() == script) return 0;
-        std::cerr << "pagesolve: " << path << " differs from Normal 1; run content/stages-src/regenerate.sh\n";
+        std::cerr << "pagesolve: " << path << " differs from " << target.Name() << "; run content/stages-src/regenerate.sh\n";
         return 1;
     }
     std::ofstream(path, std::ios::binary) << script;
