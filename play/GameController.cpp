@@ -534,6 +534,7 @@ void GameController::SetupReverseGameMechanic() {
     CurrentGameMechanicMode = GameMechanicMode::Reverse;
     SetupReverseStickers();
     SetupReverseBackground();
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowHealthPointUI();
 }
 
 std::vector<int> GameController::RestorableIndices(bool allowBuildStickers) const {

@@ -18,6 +18,10 @@
 namespace Sticker {
 
 GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool draw) {
+    return StartHeadlessLevel(LevelMode::Normal, "Chapters/Normal", level, step, draw);
+}
+
+GameController* StartHeadlessLevel(const LevelMode& mode, const char* chapter, std::int64_t level, float step, bool draw) {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     Corvel::RegisterTypes();
@@ -26,9 +30,9 @@ GameController* StartHeadlessNormalLevel(std::int64_t level, float step, bool dr
     if (!draw || !engine::UiSystem::Install(engine::RenderDeviceSettings{1242, 2208, true}))
         engine::UiSystem::Install(std::nullopt);
     Vemo::SecurePrefs::Init();
-    LevelMode::Normal.AssignChapter(Kvt::Chapter::Load("Chapters/Normal"));
-    Kvt::Level::SetSelectedType(LevelMode::Normal.id);
-    Kvt::Level::Select(LevelMode::Normal.id, level);
+    mode.AssignChapter(Kvt::Chapter::Load(chapter));
+    Kvt::Level::SetSelectedType(mode.id);
+    Kvt::Level::Select(mode.id, level);
     if (!engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Single)) return nullptr;
     GameController* gc = GameController::Instance();
     engine::Engine& run = engine::Engine::Current();

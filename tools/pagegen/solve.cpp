@@ -1,10 +1,13 @@
 // pagesolve: loads Normal 1 headless, as the game frames it, and writes the input script that
 // solves it: for each sticker in the order the tray offers it, a drag from its tray cell to its
 // slot, let go the drag's lift below the slot so that the piece lands on it. Frame pixels.
+// With --peel it loads Daily 1 and writes one tap on the bare page (a miss), then a tap on each
+// sticker the tray asks for, in its order.
 //
-//   pagesolve [--check] [--start SECONDS] SCRIPT
+//   pagesolve [--check] [--start SECONDS] [--peel] SCRIPT
 //
 // With --check nothing is written; it fails when SCRIPT differs from what it would write.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +23,14 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "app/LevelMode.h"
 #include "play/GameController.h"
+#include "play/items/Book.h"
 #include "play/HeadlessLevel.h"
 #include "play/items/StickerSlot.h"
 #include "screens/InGameUIController.h"
@@ -34,6 +42,8 @@ constexpr float kStep = 1.0f / 60;
 constexpr double kDragSeconds = 0.5;
 // Room for the put (0.75 s) and the next batch's pop before the next drag.
 constexpr double kPitchSeconds = 1.5;
+// A peel ends about 2 s after its tap, when its tray cell has revealed it and the tray refills.
+constexpr double kPeelPitchSeconds = 2.5;
 
 struct Frame {
     long x, y;
@@ -102,26 +112,105 @@ std::string Solve(double start) {
     return script;
 }
 
+void StepSeconds(engine::Engine& run, double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds / kStep + 0.5); ++f) run.Step(kStep);
+}
+
+// A point of the page that no takeable sticker covers, from a grid over the page's bounds.
+engine::Vector2 BarePagePoint(const Sticker::GameController& gc) {
+    const engine::Rect page = gc.Book()->GetCollider()->bounds();
+    std::array<engine::Collider2D*, Sticker::GameController::kOverlapResults> hits{};
+    for (int row = 1; row < 20; ++row)
+        for (int col = 1; col < 10; ++col) {
+            const engine::Vector2 p{page.x + page.width * static_cast<float>(col) / 10, page.y + page.height * static_cast<float>(row) / 20};
+            const int n = engine::Physics2D::OverlapPoint(p, hits);
+            bool onPage = false, onSticker = false;
+            for (int k = 0; k < n; ++k) {
+                onPage = onPage || hits[static_cast<std::size_t>(k)]->gameObject().GetComponent<Sticker::Items::Book>();
+                onSticker = onSticker || hits[static_cast<std::size_t>(k)]->gameObject().tag() == Sticker::GameController::StickerTag;
+            }
+            // Clear of the HUD's bars, which take taps before the board.
+            if (onPage && !onSticker && n < static_cast<int>(hits.size()) && row > 3 && row < 17) return p;
+        }
+    throw std::runtime_error("the page has no bare point");
+}
+
+std::string SolvePeel(double start) {
+    engine::SimClock clock;
+    char dir[] = "/tmp/pagesolve-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
+    std::string script;
+    {
+        engine::EngineOptions options;
+        options.clock = &clock;
+        options.dataDir = dir;
+        options.headless = true;
+        engine::Engine run(options);
+        Sticker::UI::InGameUIController::RegisterTypes();
+        Sticker::GameController* gc = Sticker::StartHeadlessLevel(Sticker::LevelMode::Daily, "Chapters/Daily", 1, kStep, true);
+        if (!gc) throw std::runtime_error("Daily 1 does not start");
+        gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
+        int misses = 0;
+        gc->onIncorrectPeel.Add([&misses] { ++misses; });
+        engine::Camera* cam = engine::Camera::main();
+        std::ostringstream out;
+        out << "# Peels Daily 1: a miss on the bare page, then each sticker the tray asks for. Written by pagesolve.\n";
+        char line[128];
+        auto tap = [&](engine::Vector2 world, double at, const std::string& what) {
+            const engine::Vector3 screen = cam->WorldToScreenPoint({world.x, world.y, 0});
+            const Frame f = ToFrame(screen.xy());
+            std::snprintf(line, sizeof line, "%.2f tap %ld %ld  # %s\n", at, f.x, f.y, what.c_str());
+            out << line;
+            gc->GetTouchedSticker(screen);
+            StepSeconds(run, kPeelPitchSeconds);
+        };
+        double at = start;
+        tap(BarePagePoint(*gc), at, "a miss on the bare page");
+        if (misses != 1) throw std::runtime_error("the tap on the bare page costs no heart");
+        for (int guard = 0; gc->PlacedStickersCount < gc->MaxPlacedStickersCount && guard < 1000; ++guard) {
+            int i = -1;
+            for (const auto& cell : gc->stickerUIList)
+                if (cell && !cell->IsFilled && cell->ShownInBoardUI()) {
+                    i = cell->StickerIndex;
+                    break;
+                }
+            if (i < 0) throw std::runtime_error("the tray asks for nothing with stickers left");
+            at += kPeelPitchSeconds;
+            const std::size_t peeled = gc->placedStickersIndex.size();
+            tap(gc->stickerSlotsList[static_cast<std::size_t>(i)]->transform().position().xy(), at, "sticker " + std::to_string(i));
+            if (gc->placedStickersIndex.size() != peeled + 1 || gc->placedStickersIndex.back() != i)
+                throw std::runtime_error("the tap on sticker " + std::to_string(i) + " does not peel it");
+        }
+        if (!gc->HasSimulationCompleted) throw std::runtime_error("Daily 1 is not won");
+        script = out.str();
+        engine::SceneManager::UnloadScene("Game");
+        run.Step(kStep);
+    }
+    std::filesystem::remove_all(dir);
+    return script;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, peel = false;
     double start = 8;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--check") check = true;
         else if (a == "--start" && i + 1 < argc) start = std::atof(argv[++i]);
+        else if (a == "--peel") peel = true;
         else path = a;
     }
     if (path.empty()) {
-        std::cerr << "usage: pagesolve [--check] [--start SECONDS] SCRIPT\n";
+        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--peel] SCRIPT\n";
         return 2;
     }
     engine::Log::SetStderr(false);
     std::string script;
     try {
-        script = Solve(start);
+        script = peel ? SolvePeel(start) : Solve(start);
     } catch (const std::exception& e) {
         std::cerr << "pagesolve: " << e.what() << "\n";
         return 1;
@@ -131,7 +220,7 @@ int main(int argc, char** argv) {
     old << in.rdbuf();
     if (check) {
         if (old.str() == script) return 0;
-        std::cerr << "pagesolve: " << path << " differs from Normal 1; run content/stages-src/regenerate.sh\n";
+        std::cerr << "pagesolve: " << path << " differs from " << (peel ? "Daily 1" : "Normal 1") << "; run content/stages-src/regenerate.sh\n";
         return 1;
     }
     std::ofstream(path, std::ios::binary) << script;
