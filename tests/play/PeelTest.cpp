@@ -67,6 +67,20 @@ TEST_F(PeelRun, TheTopmostStickerAboveOrderZeroIsPeeledAndATieKeepsTheNearerOne)
     }
 }
 
+TEST_F(PeelRun, ATapWeighsOnlyTheFiveNearestCollidersUnderIt) {
+    // Stickers 2, 1 and 3 stacked over sticker 0, nearest first. Each brings its slot's collider
+    // too, so the five nearest are slot 2, sticker 2, slot 1, sticker 1 and slot 3.
+    auto stacked = [](nlohmann::ordered_json& j) {
+        for (auto [k, z] : {std::pair{2, -0.3}, {1, -0.2}, {3, -0.1}}) j["children"][1]["children"][k]["position"] = {-3, 3, z};
+    };
+    GameController& gc = StartPeel(6, SpawnMode::Immediate, stacked);
+    // Stickers 0 and 3 are drawn higher but lie beyond the five.
+    const int orders[] = {9, 5, 1, 7};
+    for (int i = 0; i < 4; ++i) Piece(i)->SetSortingOrder(orders[i]);
+    Tap(gc, {-3, 3, 0});
+    EXPECT_EQ(gc.placedStickersIndex, (std::vector<int>{1}));
+}
+
 TEST_F(PeelRun, TapsThatPeelNothingAndCostNothing) {
     struct Case {
         const char* what;

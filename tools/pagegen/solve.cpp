@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -54,7 +55,9 @@ Frame ToFrame(engine::Vector2 screen) {
     return {std::lround(f.x), std::lround(f.y)};
 }
 
-std::string Solve(double start) {
+// `play` on a fresh headless engine on the simulated clock, with a data folder of its own; its
+// script.
+std::string RunHeadless(const std::function<std::string(engine::Engine&)>& play) {
     engine::SimClock clock;
     char dir[] = "/tmp/pagesolve-XXXXXX";
     if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
@@ -67,6 +70,16 @@ std::string Solve(double start) {
         engine::Engine run(options);
         // The level's display decides how much of the screen the board gets.
         Sticker::UI::InGameUIController::RegisterTypes();
+        script = play(run);
+        engine::SceneManager::UnloadScene("Game");
+        run.Step(kStep);
+    }
+    std::filesystem::remove_all(dir);
+    return script;
+}
+
+std::string Solve(double start) {
+    return RunHeadless([start](engine::Engine& run) {
         Sticker::GameController* gc = Sticker::StartHeadlessNormalLevel(1, kStep, true);
         if (!gc) throw std::runtime_error("Normal 1 does not start");
         // The app refills the tray one cell at a time; without the boot scene say so here.
@@ -104,12 +117,8 @@ std::string Solve(double start) {
             for (int f = 0; f < 60; ++f) run.Step(kStep);
             at += kPitchSeconds;
         }
-        script = out.str();
-        engine::SceneManager::UnloadScene("Game");
-        run.Step(kStep);
-    }
-    std::filesystem::remove_all(dir);
-    return script;
+        return out.str();
+    });
 }
 
 void StepSeconds(engine::Engine& run, double seconds) {
@@ -136,17 +145,7 @@ engine::Vector2 BarePagePoint(const Sticker::GameController& gc) {
 }
 
 std::string SolvePeel(double start) {
-    engine::SimClock clock;
-    char dir[] = "/tmp/pagesolve-XXXXXX";
-    if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
-    std::string script;
-    {
-        engine::EngineOptions options;
-        options.clock = &clock;
-        options.dataDir = dir;
-        options.headless = true;
-        engine::Engine run(options);
-        Sticker::UI::InGameUIController::RegisterTypes();
+    return RunHeadless([start](engine::Engine& run) {
         Sticker::GameController* gc = Sticker::StartHeadlessLevel(Sticker::LevelMode::Daily, "Chapters/Daily", 1, kStep, true);
         if (!gc) throw std::runtime_error("Daily 1 does not start");
         gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
@@ -182,12 +181,8 @@ std::string SolvePeel(double start) {
                 throw std::runtime_error("the tap on sticker " + std::to_string(i) + " does not peel it");
         }
         if (!gc->HasSimulationCompleted) throw std::runtime_error("Daily 1 is not won");
-        script = out.str();
-        engine::SceneManager::UnloadScene("Game");
-        run.Step(kStep);
-    }
-    std::filesystem::remove_all(dir);
-    return script;
+        return out.str();
+    });
 }
 
 }  // namespace
