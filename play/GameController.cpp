@@ -156,6 +156,7 @@ void GameController::OnCreated() {
     frameHooks.disableCompass = [] {
         if (CompassController* compass = CompassController::Instance()) compass->DisableCompass();
     };
+    frameHooks.getTouchedSticker = [this](engine::Vector3 screenPosition) { GetTouchedSticker(screenPosition); };
     BindPictureReveal();
 }
 
@@ -538,6 +539,7 @@ void GameController::SetupReverseGameMechanic() {
     CurrentGameMechanicMode = GameMechanicMode::Reverse;
     SetupReverseStickers();
     SetupReverseBackground();
+    if (InGameUIController* hud = InGameUIController::Instance()) hud->ShowHealthPointUI();
 }
 
 std::vector<int> GameController::RestorableIndices(bool allowBuildStickers) const {
@@ -779,6 +781,8 @@ void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int sti
     piece.transform().SetParent(&slot->transform(), true);
     if (CurrentGameMechanicMode == GameMechanicMode::Reverse) {
         piece.SetStickerPieceOnFilled(set.color);
+        // Drawn, and so tapped, at its slot's order: a piece at order 0 could never be peeled.
+        piece.SetSortingOrder(slot->GetSortingOrder());
         return;
     }
     if (!set.isBuildSticker) {

@@ -2,6 +2,7 @@
 // The controller of one level on the board of the "Game" scene: it builds the selected level's
 // page from its stage record, restores the saved progress and starts play a frame later. The
 // level's state lives here; the board items and effects are its views.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -388,6 +389,36 @@ public:
     // holdsPlay: each listener sets the flag while it shows). Nested books stay closed meanwhile.
     bool IsShowingInGameUI() const;
     engine::Event<bool&> holdsPlay;
+    // ---- peel mechanic (GameControllerPeel.cpp)
+    // A tap weighs at most this many colliders under it.
+    static constexpr std::size_t kOverlapResults = 5;
+    static constexpr float kPeelPopScale = 1.1f, kPeelPopDuration = 0.3f;
+    static constexpr float kPeelTakeOutAt = 0.3f, kPeelRevealAt = 1.05f;
+    std::array<engine::Collider2D*, kOverlapResults> overlapResults{};
+    // Immediate tray mode: animated peels still running; only the last of them refills the tray.
+    int animateSpawnStickersUIImmediateCount = 0;
+    // Animated peels whose tray reveal has not ended; the batch tray mode changes its batch only
+    // at 0, so every pending peel still finds its cell.
+    int pendingPeelCount = 0;
+    // What a tap asks of the nested books and the power-ups; each skipped while empty.
+    struct PeelHooks {
+        std::function<void(int stickerIndex)> openNestedBook;
+        std::function<void(int stickerIndex)> powerupNextStep;
+    };
+    PeelHooks peelHooks;
+
+    // A tap on the board at a screen point: opens a nested book, peels the sticker on top, or
+    // (peel mechanic, on a page) costs a heart.
+    void GetTouchedSticker(engine::Vector3 inputPosition);
+    void CheckIfPeeledStickerIsOnBoardUI(Items::StickerPiece& peeledStickerPiece, int stickerIndex);
+    void PeelStickerBackToBoardUI(Items::StickerPiece& peeledStickerPiece, int stickerIndex, bool animate);
+    void OnPeelStickerBackToBoardUI(Items::StickerPiece& peeledStickerPiece);
+    void HandleReversePlaceSequence(Items::StickerPiece& peeledStickerPiece, int stickerIndex);
+    void AnimateStickerTakeOutEffect(Items::StickerPiece& peeledStickerPiece, int stickerIndex);
+    void HandleShowStickerUIAfterTapping(int stickerIndex, std::function<void()> onRevealComplete);
+    void HandleReverseNextSticker(int stickerIndex);
+    void HandleCorrectPeelSticker(engine::Vector3 inputPosition);
+    void HandleIncorrectPeelSticker(engine::Vector3 inputPosition);
 
     // ---- depth and sorting bands
     void UpdateStickersZPosition(int stickerIndex);

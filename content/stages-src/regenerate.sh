@@ -5,6 +5,8 @@
 # pictures) from content/pages-src, the sound clips (content/resources/Audio) from soundgen, and
 # Normal 1's solve script (content/scripts/solve-normal-1.txt) and Premium 3's first strip
 # (content/scripts/comic-premium-3.txt) from pagesolve.
+# Normal 1's solve script (content/scripts/solve-normal-1.txt) and Daily 1's peel script
+# (content/scripts/peel-daily-1.txt) from pagesolve.
 #
 #   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN [PAGESOLVE]]]]
 #
@@ -41,6 +43,7 @@ pagesolve="$(find_tool "${4:-}" pagesolve)"
 "$pagesolve" "${check[@]}" "$root/content/scripts/solve-normal-1.txt"
 # Premium 3's first comic strip: its ten stickers, which also unlock the second strip.
 "$pagesolve" "${check[@]}" --level premium:3 --count 10 --hold "$root/content/scripts/comic-premium-3.txt"
+"$pagesolve" "${check[@]}" --peel "$root/content/scripts/peel-daily-1.txt"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

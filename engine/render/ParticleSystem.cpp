@@ -100,6 +100,12 @@ void ParticleSystem::EmitOne() {
         pos = {(unit(rng_) * 2 - 1) * radius, 0, 0};
         break;
     }
+    case Shape::Sprite: {
+        pos = SpriteShapePoint();
+        float a = unit(rng_) * 360 * kDegToRad;
+        dir = {std::cos(a), std::sin(a), 0};
+        break;
+    }
     }
     Particle p;
     p.lifetime = std::max(Pick(startLifetime), 1e-4f);
@@ -115,6 +121,30 @@ void ParticleSystem::EmitOne() {
         p.velocity = t.rotation() * p.velocity;
     }
     particles_.push_back(p);
+}
+
+Vector3 ParticleSystem::SpriteShapePoint() {
+    const Sprite* sprite = shapeSprite.get();
+    const Texture* texture = sprite ? sprite->texture.get() : nullptr;
+    if (!texture) return {};
+    if (shapeOf_ != sprite || shapeVersion_ != texture->Version()) {
+        shapeOf_ = sprite;
+        shapeVersion_ = texture->Version();
+        shapePixels_.clear();
+        const int x0 = static_cast<int>(sprite->rect.x), y0 = static_cast<int>(sprite->rect.y);
+        const int w = static_cast<int>(sprite->rect.width), h = static_cast<int>(sprite->rect.height);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (texture->GetPixel(x0 + x, y0 + y).a >= 128)
+                    shapePixels_.push_back({static_cast<float>(x), static_cast<float>(h - 1 - y)});
+    }
+    if (shapePixels_.empty()) return {};
+    const std::size_t k = std::uniform_int_distribution<std::size_t>(0, shapePixels_.size() - 1)(rng_);
+    std::uniform_real_distribution<float> unit(0, 1);
+    // Anywhere within the pixel, so the shape fills without a grid.
+    const Vector2 px = shapePixels_[k] + Vector2{unit(rng_), unit(rng_)};
+    const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1;
+    return {(px.x - sprite->pivot.x * sprite->rect.width) / ppu, (px.y - sprite->pivot.y * sprite->rect.height) / ppu, 0};
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -224,6 +254,8 @@ void ParticleSystem::ReadFields(FieldReader& f) {
     if (shapeName == "Point") shape = Shape::Point;
     else if (shapeName == "Circle") shape = Shape::Circle;
     else if (shapeName == "Cone") shape = Shape::Cone;
+    else if (shapeName == "Sprite") shape = Shape::Sprite;
+    if (f.Has("shapeSprite")) shapeSprite = Sprite::Load(f.Get<std::string>("shapeSprite", ""));
     if (f.Has("sprite")) sprite = Sprite::Load(f.Get<std::string>("sprite", ""));
     if (f.Has("bursts"))
         try {

@@ -1,7 +1,8 @@
 #pragma once
-// A simple particle system: particles are emitted at a rate and in bursts from a point, circle or
-// cone, move with a start speed under gravity, and fade and grow over their lifetime. It
+// A simple particle system: particles are emitted at a rate and in bursts from a point, circle,
+// cone or the opaque pixels of a sprite, move with a start speed under gravity, and fade and grow over their lifetime. It
 // advances by frame time on its own, or by any step through Simulate (tests, warm-up).
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct FloatRange {
 class ParticleSystem : public Behaviour {
 public:
     static constexpr const char* kTypeName = "ParticleSystem";
-    enum class Shape { Point, Circle, Cone };
+    enum class Shape { Point, Circle, Cone, Sprite };
 
     struct Particle {
         Vector3 position;  // in the system's space (local or world)
@@ -61,10 +62,13 @@ public:
     // Emission.
     float rateOverTime = 10;
     std::vector<Burst> bursts;
-    // Shape: particles leave along +y, spread by `angle` degrees for a cone.
+    // Shape: particles leave along +y, spread by `angle` degrees for a cone. The sprite shape
+    // starts them anywhere on `shapeSprite`'s opaque pixels (alpha at least half), as it is drawn
+    // at the system's transform, in every direction; with no such pixel, from the centre.
     Shape shape = Shape::Cone;
     float radius = 0;
     float angle = 25;
+    SpritePtr shapeSprite;
     // Over the lifetime: the colour goes from white to endColor (multiplied by the start colour),
     // the size from 1 to endSize times the start size.
     Color endColor = Color::White();
@@ -104,6 +108,7 @@ private:
     void DrawUnmasked(RenderDevice& device, const Camera& camera) const;
     float Pick(FloatRange r);
     void EmitOne();
+    Vector3 SpriteShapePoint();
     template <typename Fn> void ForTree(bool withChildren, Fn fn);
 
     std::vector<Particle> particles_;
@@ -114,6 +119,11 @@ private:
     float emitDebt_ = 0;    // fractional particles owed by the rate
     std::size_t nextBurst_ = 0;  // within the current cycle
     int cycles_ = 0;             // loops completed
+    // The sprite shape's opaque pixels (from the sprite's bottom-left corner), found again when
+    // the sprite or its picture changes.
+    std::vector<Vector2> shapePixels_;
+    const Sprite* shapeOf_ = nullptr;
+    std::uint64_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

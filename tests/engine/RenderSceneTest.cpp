@@ -216,6 +216,55 @@ TEST(RenderScene, LoopingBurstsRepeatEachCycle) {
     EXPECT_EQ(ps.particleCount(), 9);
 }
 
+TEST(RenderScene, TheSpriteShapeEmitsFromTheSpritesOpaquePixelsAsItIsPlaced) {
+    testing_support::TestEngine run;
+    // 40 x 20 pixels: the top-left quarter opaque, the bottom-right one faint, the rest clear. At
+    // 10 pixels a unit with the pivot at the bottom-left, the opaque part covers x 0..2, y 1..2.
+    auto tex = Texture::Create(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x < 20 && y < 10) tex->SetPixel(x, y, {255, 0, 0, 255});
+            else if (x >= 20 && y >= 10) tex->SetPixel(x, y, {255, 0, 0, 100});
+    auto& go = GameObject::Create("Hint");
+    go.transform().SetPosition({5, 0, 0});
+    go.transform().SetLocalScale({2, 2, 1});
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.Stop(true, true);
+    ps.startSpeed = 0;
+    ps.startLifetime = 100;
+    ps.maxParticles = 5000;
+    ps.worldSpace = true;
+    ps.shape = ParticleSystem::Shape::Sprite;
+    ps.shapeSprite = Sprite::Create(tex, {0, 0}, 10);
+    auto spread = [&](Rect expect) {
+        ps.Clear();
+        ps.Emit(2000);
+        Rect seen{1e9f, 1e9f, -1e9f, -1e9f};  // min x, min y, max x, max y
+        for (const auto& p : ps.particles()) {
+            seen.x = std::min(seen.x, p.position.x), seen.y = std::min(seen.y, p.position.y);
+            seen.width = std::max(seen.width, p.position.x), seen.height = std::max(seen.height, p.position.y);
+        }
+        // Inside the shape and filling it to its edges.
+        EXPECT_GE(seen.x, expect.x);
+        EXPECT_GE(seen.y, expect.y);
+        EXPECT_LE(seen.width, expect.width);
+        EXPECT_LE(seen.height, expect.height);
+        EXPECT_NEAR(seen.x, expect.x, 0.1f);
+        EXPECT_NEAR(seen.y, expect.y, 0.1f);
+        EXPECT_NEAR(seen.width, expect.width, 0.1f);
+        EXPECT_NEAR(seen.height, expect.height, 0.1f);
+    };
+    // Placed at (5, 0) and doubled.
+    spread({5, 2, 9, 4});
+    // A change of the picture moves the shape: only the top-right pixel is left.
+    tex->Fill({});
+    tex->SetPixel(39, 0, {0, 0, 0, 255});
+    spread({5 + 2 * 3.9f, 2 * 1.9f, 5 + 2 * 4.0f, 2 * 2.0f});
+    // Nothing opaque: from the centre.
+    tex->Fill({});
+    spread({5, 0, 5, 0});
+}
+
 TEST(RenderScene, SpritesLoadFromContentWithTheirSettings) {
     testing_support::TempDir content;
     std::filesystem::create_directories(content.path() + "/resources/Sprites");

@@ -40,8 +40,9 @@ protected:
     void TearDown() override { engine::AudioDevice::SetCurrent(nullptr); }
 
     // n stickers in a row of slots at y = 3, 1, -1 ... (four a row), `build` of them built by the level.
-    void Page(int n, std::set<int> build = {}, const std::function<void(nlohmann::ordered_json&)>& more = {}) {
-        RegisterPage("Items/Normal_1", [&](nlohmann::ordered_json& j) {
+    void Page(int n, std::set<int> build = {}, const std::function<void(nlohmann::ordered_json&)>& more = {},
+              const std::string& path = "Items/Normal_1") {
+        RegisterPage(path, [&](nlohmann::ordered_json& j) {
             auto slot = j["children"][1]["children"][0];
             auto& sets = j["components"][0]["stickerSets"];
             auto set = sets[0];
@@ -64,8 +65,9 @@ protected:
     }
 
     // Loads the level and fills the tray as play's start does.
-    Sticker::GameController& Start(Sticker::SpawnMode mode = Sticker::SpawnMode::Normal) {
-        Select(Sticker::LevelMode::Normal, 1);
+    Sticker::GameController& Start(Sticker::SpawnMode mode = Sticker::SpawnMode::Normal,
+                                   const Sticker::LevelMode& level = Sticker::LevelMode::Normal) {
+        Select(level, 1);
         Sticker::GameController& gc = LoadGame();
         app.Frames(2);
         // The start framing the geometry below counts with, held still.

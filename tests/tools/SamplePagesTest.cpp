@@ -1,6 +1,6 @@
 // The generated pages as the game reads them: every sample level's stage names a template that
-// exists, whose pictures load, with one slot per sticker set and as many placeable stickers as
-// its metadata counts.
+// exists, whose pictures load, with one slot per sticker set and as many placeable (or peelable)
+// stickers as its metadata counts.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -51,7 +51,8 @@ TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
                 }
             }
             EXPECT_EQ(placeable, meta.at("stickerCount").get<int>());
-            EXPECT_EQ(builds, 1);
+            // A Daily level is a peel book: every sticker is peeled, none is built by the level.
+            EXPECT_EQ(builds, std::string(folder) == "Dailies" ? 0 : 1);
             const auto& background = page.at("children").at(0).at("components").at(1);
             for (const char* key : {"spriteNone", "spriteFullColored"})
                 EXPECT_TRUE(engine::Sprite::Load(background.at(key).get<std::string>())) << key;

@@ -458,6 +458,8 @@ Json Component(const char* type) { return Json{{"type", type}}; }
 
 // The animation every placed sticker plays: a small pop with a wiggle as it lands.
 constexpr const char* kPlacedAnimation = "StickerPlaced";
+// Slots are drawn above the page (order 0); the peel mechanic takes nothing at order 0 or below.
+constexpr int kSlotOrder = 3;
 
 // A level whose metadata names a remote template ships its pictures but not its book: that goes to
 // the downloadable content, under the content root, for the content server to publish.
@@ -486,7 +488,8 @@ Json StickerSetJson(std::size_t i, std::map<std::string, std::string>& sprites, 
                 {"stickersToReveal", Json::array()}};
 }
 
-Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::string& outlineSprite, const std::string& section = "") {
+Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::string& outlineSprite, int sortingOrder,
+              const std::string& section = "") {
     Json trigger = Component("PolygonCollider2D");
     trigger["isTrigger"] = true;
     trigger["paths"] = Json::array({PathJson(sticker.local, {0, 0}, 1)});
@@ -496,7 +499,7 @@ Json SlotJson(std::size_t i, Point at, const StickerArt& sticker, const std::str
     slotComponent["arrowYOffset"] = std::round((Bounds(sticker.local).maxY + 0.2) * 100) / 100;
     Json renderer = Component("SpriteRenderer");
     renderer["sprite"] = outlineSprite;  // an empty slot shows the sticker's outline
-    renderer["sortingOrder"] = 3;
+    renderer["sortingOrder"] = sortingOrder;
     return {{"name", "Slot_" + std::to_string(i)},
             {"position", {at.x, at.y, 0}},
             {"components", Json::array({renderer, trigger, slotComponent})}};
@@ -596,7 +599,7 @@ void BuildBenchPage(const fs::path& resources, Output& out) {
     for (int i = 0; i < kColumns * kRows; ++i) {
         Point at{(i % kColumns - (kColumns - 1) / 2.0) * kPitch, ((kRows - 1) / 2.0 - i / kColumns) * kPitch};
         sets.push_back(StickerSetJson(static_cast<std::size_t>(i), sprites, i == kColumns * kRows - 1));
-        slots.push_back(SlotJson(static_cast<std::size_t>(i), at, sticker, sprites["_outline"]));
+        slots.push_back(SlotJson(static_cast<std::size_t>(i), at, sticker, sprites["_outline"], kSlotOrder));
     }
     out.files[resources / ("Items/" + name + ".json")] = Text(BookTemplate(name, size, art, sets, slots, 0.3));
 }
@@ -737,14 +740,16 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         EncodePng(DrawPage(size, finished, true, kCardPpu));
 
     // Every slot must lie on the page and apart from the others, or a piece could never reach it
-    // (or would snap to two).
+    // (or would snap to two). A peel book's stickers all start on the picture and may overlap: a
+    // tap takes the one drawn on top, and each sticker is drawn above the ones before it.
+    const bool peel = page.value("peel", false);
     std::vector<Box> placed;
     for (std::size_t i = scenery.size(); i < finished.size(); ++i) {
         Box b = Bounds(finished[i].shape);
         std::string which = source.filename().string() + ": sticker " + std::to_string(i - scenery.size());
         if (b.minX < -size.x / 2 || b.maxX > size.x / 2 || b.minY < -size.y / 2 || b.maxY > size.y / 2)
             throw std::runtime_error(which + " leaves the page");
-        for (std::size_t k = 0; k < placed.size(); ++k)
+        for (std::size_t k = 0; k < placed.size() && !peel; ++k)
             if (b.minX < placed[k].maxX && placed[k].minX < b.maxX && b.minY < placed[k].maxY && placed[k].minY < b.maxY)
                 throw std::runtime_error(which + " overlaps sticker " + std::to_string(k));
         placed.push_back(b);
@@ -775,6 +780,8 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         bool build = s.value("build", false);
         (build ? builds : counted)++;
         Json set = StickerSetJson(i, sprites, build);
+        if (peel && (build || s.contains("reveals")))
+            throw std::runtime_error(source.string() + ": a peel book has no build sticker and reveals nothing");
         for (const auto& r : s.value("reveals", Json::array())) set["stickersToReveal"].push_back("Slots/Slot_" + std::to_string(r.get<int>()));
         if (s.contains("customCell")) {
             set["customStickerUI"] = "CustomCells/Cell_" + std::to_string(i);
@@ -784,12 +791,12 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         const std::string section = s.value("section", std::string());
         if (!section.empty() && !hasStrip(section))
             throw std::runtime_error(source.string() + ": sticker " + std::to_string(i) + " names no comic strip " + section);
-        slots.push_back(SlotJson(i, at, sticker, sprites["_outline"], section));
+        slots.push_back(SlotJson(i, at, sticker, sprites["_outline"], peel ? kSlotOrder + static_cast<int>(i) : kSlotOrder, section));
     }
     if (counted != meta.at("stickerCount").get<int>())
         throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
                                  std::to_string(meta.at("stickerCount").get<int>()));
-    if (builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
+    if (!peel && builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
 
     Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3), customCells);
     if (!strips.empty()) {

@@ -2,16 +2,19 @@
 // input script that solves it: for each sticker in the order the tray offers it, a drag from its
 // tray cell to its slot, let go the drag's lift below the slot so that the piece lands on it.
 // Frame pixels. With --count it stops after that many stickers; with --hold each drag is a press,
-// one move onto the slot and a release.
+// one move onto the slot and a release. With --peel it loads Daily 1 and writes one tap on the
+// bare page (a miss), then a tap on each sticker the tray asks for, in its order.
 //
-//   pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] SCRIPT
+//   pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--peel] SCRIPT
 //
 // With --check nothing is written; it fails when SCRIPT differs from what it would write.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,9 +25,14 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "app/LevelMode.h"
 #include "play/GameController.h"
+#include "play/items/Book.h"
 #include "play/HeadlessLevel.h"
 #include "play/items/StickerSlot.h"
 #include "screens/InGameUIController.h"
@@ -36,6 +44,8 @@ constexpr float kStep = 1.0f / 60;
 constexpr double kDragSeconds = 0.5;
 // Room for the put (0.75 s) and the next batch's pop before the next drag.
 constexpr double kPitchSeconds = 1.5;
+// A peel ends about 2 s after its tap, when its tray cell has revealed it and the tray refills.
+constexpr double kPeelPitchSeconds = 2.5;
 
 struct Frame {
     long x, y;
@@ -56,7 +66,9 @@ struct Target {
     std::string Name() const { return mode + ":" + std::to_string(level); }
 };
 
-std::string Solve(double start, const Target& target) {
+// `play` on a fresh headless engine on the simulated clock, with a data folder of its own; its
+// script.
+std::string RunHeadless(const std::function<std::string(engine::Engine&)>& play) {
     engine::SimClock clock;
     char dir[] = "/tmp/pagesolve-XXXXXX";
     if (!mkdtemp(dir)) throw std::runtime_error("no temp folder");
@@ -69,6 +81,16 @@ std::string Solve(double start, const Target& target) {
         engine::Engine run(options);
         // The level's display decides how much of the screen the board gets.
         Sticker::UI::InGameUIController::RegisterTypes();
+        script = play(run);
+        engine::SceneManager::UnloadScene("Game");
+        run.Step(kStep);
+    }
+    std::filesystem::remove_all(dir);
+    return script;
+}
+
+std::string Solve(double start, const Target& target) {
+    return RunHeadless([start, &target](engine::Engine& run) {
         Sticker::GameController* gc = Sticker::StartHeadlessLevel(target.mode, target.level, kStep, true);
         if (!gc) throw std::runtime_error(target.Name() + " does not start");
         // The app refills the tray one cell at a time; without the boot scene say so here.
@@ -118,18 +140,78 @@ std::string Solve(double start, const Target& target) {
             at += kPitchSeconds;
             ++placed;
         }
-        script = out.str();
-        engine::SceneManager::UnloadScene("Game");
-        run.Step(kStep);
-    }
-    std::filesystem::remove_all(dir);
-    return script;
+        return out.str();
+    });
+}
+
+void StepSeconds(engine::Engine& run, double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds / kStep + 0.5); ++f) run.Step(kStep);
+}
+
+// A point of the page that no takeable sticker covers, from a grid over the page's bounds.
+engine::Vector2 BarePagePoint(const Sticker::GameController& gc) {
+    const engine::Rect page = gc.Book()->GetCollider()->bounds();
+    std::array<engine::Collider2D*, Sticker::GameController::kOverlapResults> hits{};
+    for (int row = 1; row < 20; ++row)
+        for (int col = 1; col < 10; ++col) {
+            const engine::Vector2 p{page.x + page.width * static_cast<float>(col) / 10, page.y + page.height * static_cast<float>(row) / 20};
+            const int n = engine::Physics2D::OverlapPoint(p, hits);
+            bool onPage = false, onSticker = false;
+            for (int k = 0; k < n; ++k) {
+                onPage = onPage || hits[static_cast<std::size_t>(k)]->gameObject().GetComponent<Sticker::Items::Book>();
+                onSticker = onSticker || hits[static_cast<std::size_t>(k)]->gameObject().tag() == Sticker::GameController::StickerTag;
+            }
+            // Clear of the HUD's bars, which take taps before the board.
+            if (onPage && !onSticker && n < static_cast<int>(hits.size()) && row > 3 && row < 17) return p;
+        }
+    throw std::runtime_error("the page has no bare point");
+}
+
+std::string SolvePeel(double start) {
+    return RunHeadless([start](engine::Engine& run) {
+        Sticker::GameController* gc = Sticker::StartHeadlessLevel(Sticker::LevelMode::Daily.id, 1, kStep, true);
+        if (!gc) throw std::runtime_error("Daily 1 does not start");
+        gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
+        int misses = 0;
+        gc->onIncorrectPeel.Add([&misses] { ++misses; });
+        engine::Camera* cam = engine::Camera::main();
+        std::ostringstream out;
+        out << "# Peels Daily 1: a miss on the bare page, then each sticker the tray asks for. Written by pagesolve.\n";
+        char line[128];
+        auto tap = [&](engine::Vector2 world, double at, const std::string& what) {
+            const engine::Vector3 screen = cam->WorldToScreenPoint({world.x, world.y, 0});
+            const Frame f = ToFrame(screen.xy());
+            std::snprintf(line, sizeof line, "%.2f tap %ld %ld  # %s\n", at, f.x, f.y, what.c_str());
+            out << line;
+            gc->GetTouchedSticker(screen);
+            StepSeconds(run, kPeelPitchSeconds);
+        };
+        double at = start;
+        tap(BarePagePoint(*gc), at, "a miss on the bare page");
+        if (misses != 1) throw std::runtime_error("the tap on the bare page costs no heart");
+        for (int guard = 0; gc->PlacedStickersCount < gc->MaxPlacedStickersCount && guard < 1000; ++guard) {
+            int i = -1;
+            for (const auto& cell : gc->stickerUIList)
+                if (cell && !cell->IsFilled && cell->ShownInBoardUI()) {
+                    i = cell->StickerIndex;
+                    break;
+                }
+            if (i < 0) throw std::runtime_error("the tray asks for nothing with stickers left");
+            at += kPeelPitchSeconds;
+            const std::size_t peeled = gc->placedStickersIndex.size();
+            tap(gc->stickerSlotsList[static_cast<std::size_t>(i)]->transform().position().xy(), at, "sticker " + std::to_string(i));
+            if (gc->placedStickersIndex.size() != peeled + 1 || gc->placedStickersIndex.back() != i)
+                throw std::runtime_error("the tap on sticker " + std::to_string(i) + " does not peel it");
+        }
+        if (!gc->HasSimulationCompleted) throw std::runtime_error("Daily 1 is not won");
+        return out.str();
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, peel = false;
     double start = 8;
     std::string path;
     Target target;
@@ -146,16 +228,17 @@ int main(int argc, char** argv) {
             target.mode = v.substr(0, colon);
             target.level = colon == std::string::npos ? 0 : std::atol(v.c_str() + colon + 1);
             bad = bad || target.level < 1;
-        } else path = a;
+        } else if (a == "--peel") peel = true;
+        else path = a;
     }
     if (path.empty() || bad || target.count == 0 || target.count < -1) {
-        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] SCRIPT\n";
+        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--peel] SCRIPT\n";
         return 2;
     }
     engine::Log::SetStderr(false);
     std::string script;
     try {
-        script = Solve(start, target);
+        script = peel ? SolvePeel(start) : Solve(start, target);
     } catch (const std::exception& e) {
         std::cerr << "pagesolve: " << e.what() << "\n";
         return 1;
@@ -165,7 +248,7 @@ int main(int argc, char** argv) {
     old << in.rdbuf();
     if (check) {
         if (old.str() == script) return 0;
-        std::cerr << "pagesolve: " << path << " differs from " << target.Name() << "; run content/stages-src/regenerate.sh\n";
+        std::cerr << "pagesolve: " << path << " differs from " << (peel ? std::string("Daily 1") : target.Name()) << "; run content/stages-src/regenerate.sh\n";
         return 1;
     }
     std::ofstream(path, std::ios::binary) << script;
