@@ -82,6 +82,9 @@ void BlimpController::OnStarted() {
         engine::Ref<BlimpController> self(this);
         level->giftHooks.pauseBlimp = [self](bool paused) {
             if (!self) return;
+            // The win and the loss hold it for good, whatever popup pauses play after them.
+            const GameController* game = GameController::Instance();
+            if (!paused && game && game->HasSimulationCompleted) return;
             if (paused) self->Pause();
             else self->Unpause();
         };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "Taps.h"
 #include "app/leveltime/GameTime.h"
 #include "engine/ui/UiSystem.h"
 #include "screens/BlimpController.h"
@@ -77,9 +78,14 @@ TEST_F(Blimp, TheFirstVisitComesAfterThreeMinutesOfUnpausedPlayAndAVisitEndsOffS
     EXPECT_TRUE(Flying());
     EXPECT_EQ(blimp->state, Sticker::BlimpState::InStage);
     EXPECT_TRUE(blimp->isMoving);
-    // Thirty seconds on stage, then it flies off and is gone; the next wait is a full one.
+    // Thirty seconds on stage, then it flies off and is gone; the next wait is a full one, and it
+    // does not run down while the flight off is still under way.
     Run(31);
     EXPECT_EQ(blimp->state, Sticker::BlimpState::OffStage);
+    ASSERT_TRUE(blimp->isMoving);
+    Run(0.5);
+    ASSERT_TRUE(blimp->isMoving);
+    EXPECT_FLOAT_EQ(blimp->durationOffStageCount, 180);
     Run(30);
     EXPECT_FALSE(Flying());
     EXPECT_FALSE(blimp->isMoving);
@@ -124,6 +130,37 @@ TEST_F(Blimp, APausedBlimpCannotBeTappedAndATripledHintFliesThreeToTheHintPanel)
     ASSERT_EQ(flights.size(), 1u);
     EXPECT_EQ(flights[0], std::make_pair(PowerupType::Hint, 3));
     EXPECT_EQ(UserData::Powerup(PowerupType::Hint), hints + 3);
+}
+
+TEST_F(Blimp, AnyRewardFliesToTheHintPanel) {
+    blimp->reward = Sticker::RewardSO::Load("Rewards/Compass1");
+    ASSERT_NE(blimp->reward, nullptr);
+    Run(181);
+    ASSERT_TRUE(Flying());
+    UserData::AddNoAds(1, true, false);
+    const int compasses = UserData::Powerup(PowerupType::Compass);
+    app.Frames(1);
+    blimp->clickableBlimp->Press();
+    EXPECT_EQ(UserData::Powerup(PowerupType::Compass), compasses + 1);
+    app.Seconds(2.5);
+    ASSERT_TRUE(Tap(app, RewardPopupController::Instance()->noThanksButton));
+    app.Seconds(1);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0], std::make_pair(PowerupType::Hint, 1));
+}
+
+TEST_F(Blimp, AfterTheWinThePausesEndDoesNotLetTheBlimpGo) {
+    Run(181);
+    ASSERT_TRUE(Flying());
+    level->OnWin();
+    app.Seconds(0.5);
+    EXPECT_FALSE(Flying());
+    // A popup over the result screen pauses the level and ends its pause.
+    level->PauseGame();
+    level->UnpauseGame();
+    EXPECT_TRUE(blimp->isPaused);
+    Run(200);
+    EXPECT_FALSE(Flying());
 }
 
 }  // namespace

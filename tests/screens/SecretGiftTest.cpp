@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/kvt/AdManager.h"
 #include "foundation/helpers/CameraUtils.h"
 #include "play/items/StickerSlot.h"
 #include "screens/BlimpController.h"
@@ -26,6 +27,13 @@ using Sticker::UserData;
 using Sticker::UI::RewardPopupController;
 using Sticker::UI::SecretGiftUIController;
 
+// Counts the window's holds of the ad break's countdown.
+struct CountingAdBreak : FakeAdBreak {
+    int pauses = 0, unpauses = 0;
+    void Pause() override { ++pauses; }
+    void Unpause() override { ++unpauses; }
+};
+
 class SecretGift : public ScreensRun {
 protected:
     void SetUp() override {
@@ -33,6 +41,7 @@ protected:
         engine::UiSystem::Install(std::nullopt);  // taps reach the buttons and the box
         Sticker::GameTime::RegisterTypes();
         app_ = &engine::GameObject::Create("AppController").AddComponent<Sticker::AppController>();
+        adBreak = &engine::GameObject::Create("AdBreak").AddComponent<CountingAdBreak>();
         level = &Play(LevelMode::Normal, 1);
         gift = SecretGiftUIController::Instance();
         ASSERT_NE(gift, nullptr);
@@ -76,6 +85,7 @@ protected:
         engine::Vector2 from;
     };
     Sticker::AppController* app_ = nullptr;
+    CountingAdBreak* adBreak = nullptr;
     GameController* level = nullptr;
     SecretGiftUIController* gift = nullptr;
     std::vector<Flight> flights;
@@ -144,10 +154,12 @@ TEST_F(SecretGift, ATapOpensTheWindowWithTheClaimAtOnceAndTheDeclineAfterItsDela
     Placed(0, 1);
     app.Seconds(1.2);
     TapBox();
-    // The gift is in the window now: the box has gone, the blimp holds.
+    // The gift is in the window now: the box has gone, the blimp and the ad break's countdown hold.
     EXPECT_TRUE(gift->IsWindowOpen());
     EXPECT_FALSE(BoxShown());
     EXPECT_TRUE(blimp->isPaused);
+    EXPECT_EQ(adBreak->pauses, 1);
+    EXPECT_EQ(adBreak->unpauses, 0);
     EXPECT_TRUE(gift->overlay->activeSelf());
     app.Seconds(0.3);
     EXPECT_TRUE(gift->secretGiftUICanvas->gameObject().activeSelf());
@@ -168,6 +180,7 @@ TEST_F(SecretGift, ATapOpensTheWindowWithTheClaimAtOnceAndTheDeclineAfterItsDela
     EXPECT_FALSE(gift->IsWindowOpen());
     EXPECT_FALSE(gift->secretGiftUICanvas->gameObject().activeSelf());
     EXPECT_FALSE(blimp->isPaused);
+    EXPECT_EQ(adBreak->unpauses, 1);
     EXPECT_FALSE(BoxShown());  // lost: it does not come back
     app.Seconds(2);
     EXPECT_FALSE(BoxShown());
@@ -194,10 +207,13 @@ TEST_F(SecretGift, TheClaimGrantsOnlyOnTheVideosRewardAndTheBoxFliesThePlainOrTr
         EXPECT_TRUE(gift->IsWindowOpen());
         EXPECT_EQ(AllPowerups(), before);
 
-        // A no-ad card stands in for the video.
+        // A no-ad card stands in for the video; the claim starts the ad break's countdown again.
         UserData::AddNoAds(c.triple ? 2 : 1, true, false);
+        const float interval = static_cast<float>(Kvt::AdManager::InterstitialTimer);
+        Sticker::AdBreakUIController::SetShowAdBreakTimer(interval + 7.5f);
         EXPECT_TRUE(Tap(gift->buttonClaim));
         EXPECT_EQ(AllPowerups(), before + 1);
+        EXPECT_FLOAT_EQ(Sticker::AdBreakUIController::ShowAdBreakTimer(), interval);
         EXPECT_TRUE(app.log().Contains("source:game_giftbox"));
         RewardPopupController* popup = RewardPopupController::Instance();
         ASSERT_NE(popup, nullptr);
