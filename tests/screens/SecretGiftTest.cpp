@@ -213,7 +213,7 @@ TEST_F(SecretGift, TheClaimGrantsOnlyOnTheVideosRewardAndTheBoxFliesThePlainOrTr
         Sticker::AdBreakUIController::SetShowAdBreakTimer(interval + 7.5f);
         EXPECT_TRUE(Tap(gift->buttonClaim));
         EXPECT_EQ(AllPowerups(), before + 1);
-        EXPECT_FLOAT_EQ(Sticker::AdBreakUIController::ShowAdBreakTimer(), interval);
+        EXPECT_NEAR(Sticker::AdBreakUIController::ShowAdBreakTimer(), interval, 0.1f);  // a frame or two ran on
         EXPECT_TRUE(app.log().Contains("source:game_giftbox"));
         RewardPopupController* popup = RewardPopupController::Instance();
         ASSERT_NE(popup, nullptr);
