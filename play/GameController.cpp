@@ -202,6 +202,7 @@ void GameController::SetPaused(bool paused) {
     isGamePaused = paused;
     IsPauseHandGestureAndPowerUpRedirect = paused;
     if (CompassController* compass = CompassController::Instance()) paused ? compass->Pause() : compass->Unpause();
+    if (giftHooks.pauseBlimp) giftHooks.pauseBlimp(paused);
     if (IsTutorialRunning || (!paused && HasSimulationCompleted)) return;
     isStickerUIInputEnabled = !paused;
     isTouchStickerInputEnabled = !paused;

@@ -152,6 +152,17 @@ public:
     // Filled by the controllers of later steps.
     LevelHooks hooks;
 
+    // ---- secret gift and gift blimp (their controllers fill these; each is skipped while empty)
+    struct GiftHooks {
+        // A flagged slot's sticker is placed: the box at the slot (its sprite's size, the placed count).
+        std::function<void(engine::Vector3 stickerPosition, engine::Vector2 stickerSize, int placedStickersCount)> showSecretGift;
+        // After every placement, with the placed count.
+        std::function<void(int placedStickersCount)> checkSecretGift;
+        // The level's pause holds the blimp (not tappable, its flights stopped) and lets it go.
+        std::function<void(bool paused)> pauseBlimp;
+    };
+    GiftHooks giftHooks;
+
     // ---- win, loss, revive and the ways out (GameControllerEnd.cpp)
     static constexpr float kWinStartDelay = 1, kDailyWinStartDelay = 0.5f, kWinStepDelay = 1.8f;
     static constexpr float kFinishCameraDuration = 2;

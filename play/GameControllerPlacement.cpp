@@ -341,12 +341,18 @@ void GameController::DisableStickerSlotRenderer(int i) {
     if (engine::SpriteRenderer* r = stickerSlotsList[static_cast<std::size_t>(i)]->SpriteRenderer()) r->SetEnabled(false);
 }
 
-void GameController::HandleSecretGift(int) {
+void GameController::HandleSecretGift(int i) {
     // The win at the release has hidden the gift already.
     if (HasSimulationCompleted) return;
     AppController* app = AppController::Instance();
     if (app && app->HideSecretGift()) return;
-    // The gift box at the slot and its count check join here with the secret gift's screen.
+    StickerSlot* slot = i >= 0 && static_cast<std::size_t>(i) < stickerSlotsList.size() ? stickerSlotsList[static_cast<std::size_t>(i)].Get() : nullptr;
+    if (slot && slot->HasSecretGift() && giftHooks.showSecretGift) {
+        engine::Vector2 size{};
+        if (const engine::SpriteRenderer* r = slot->SpriteRenderer()) size = {r->bounds().width, r->bounds().height};
+        giftHooks.showSecretGift(slot->transform().position(), size, PlacedStickersCount);
+    }
+    if (giftHooks.checkSecretGift) giftHooks.checkSecretGift(PlacedStickersCount);
 }
 
 void GameController::HandleNormalGameMechanicPause(bool pause) {

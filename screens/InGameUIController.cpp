@@ -24,6 +24,7 @@
 #include "engine/tween/TweenMakers.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/behaviours/ClickableSprite.h"
 #include "foundation/framework/LanguageManager.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "play/GameController.h"
@@ -35,7 +36,9 @@
 #include "screens/HealthPointUI.h"
 #include "screens/OfferTypes.h"
 #include "screens/HeartUI.h"
+#include "screens/BlimpController.h"
 #include "screens/ButtonWelcomeGift.h"
+#include "screens/SecretGiftUIController.h"
 #include "screens/RetryUIController.h"
 #include "screens/ReviveUIController.h"
 #include "screens/RewardPopupController.h"
@@ -100,6 +103,10 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<BlimpRewardPopupController>(BlimpRewardPopupController::kTypeName);
     engine::TypeRegistry::Register<ResultRewardPopupController>(ResultRewardPopupController::kTypeName);
     engine::TypeRegistry::Register<SecretGiftRewardPopupController>(SecretGiftRewardPopupController::kTypeName);
+    // ---- secret gift and gift blimp
+    engine::TypeRegistry::Register<SecretGiftUIController>(SecretGiftUIController::kTypeName);
+    engine::TypeRegistry::Register<Sticker::BlimpController>(Sticker::BlimpController::kTypeName);
+    engine::TypeRegistry::Register<ClickableSprite>(ClickableSprite::kTypeName);
     engine::TypeRegistry::Register<ReviveUIController>(ReviveUIController::kTypeName);
     engine::TypeRegistry::Register<RetryUIController>(RetryUIController::kTypeName);
     // The result screen and its reward lists.

@@ -92,6 +92,10 @@ void RewardPopupController::OnRemoved() {
     SceneSingleton::OnRemoved();
 }
 
+int RewardPopupController::Multiplied(int amount, int multiplier) {
+    return ClampToInt(static_cast<std::int64_t>(amount) * multiplier);
+}
+
 engine::SpritePtr RewardPopupController::PopupIcon(const RewardSO& reward) {
     const std::string& name =
         !reward.IconRewardPopUpCh().empty() && GeneralManager::CheckIsChinese() ? reward.IconRewardPopUpCh() : reward.IconRewardPopUp();
@@ -193,7 +197,7 @@ void RewardPopupController::UpdatePrizeItemsQuantityOnMultiplierClaim(int multip
         const RewardSO* reward = rewards[i].get();
         if (!cell || !reward) continue;
         // Amounts come from reward data: the product and the difference are kept within range.
-        const int total = ClampToInt(static_cast<std::int64_t>(reward->Amount()) * multiplier);
+        const int total = Multiplied(reward->Amount(), multiplier);
         cell->UpdateQuantity(total);
         TweenPresets::ScaleIn(cell->transform(), PopupPrizeUI::kScaleInSeconds, 0);
         const int extra = ClampToInt(static_cast<std::int64_t>(total) - reward->Amount());

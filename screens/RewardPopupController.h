@@ -81,6 +81,8 @@ public:
     const Rewards& ShownRewards() const { return rewards; }
     // Open, closing included.
     bool IsShowing() const { return showing_; }
+    // A prize amount times the multiplier, kept within range (amounts come from reward data).
+    static int Multiplied(int amount, int multiplier);
     // The picture a prize shows in the popup (its Chinese one for a Chinese system), or null.
     static engine::SpritePtr PopupIcon(const RewardSO& reward);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,58 @@
 
 namespace engine {
 
-void SpriteRenderer::OnCreated() { RenderRegistry::Current().sprites.Add(this); }
+// Who is in view changes once a frame; the pass keeps the renderers it last found in view, so
+// one that leaves by going inactive or away is told too.
+struct SpriteVisibility {
+    SpriteVisibility() : engine_(Engine::Current()) {
+        hook_ = engine_.AddHook(Engine::Phase::Render, [this] { Update(); });
+    }
+    ~SpriteVisibility() { engine_.RemoveHook(hook_); }
+    SpriteVisibility(const SpriteVisibility&) = delete;
+    SpriteVisibility& operator=(const SpriteVisibility&) = delete;
+
+    static bool InView(const SpriteRenderer& r, const std::vector<Camera*>& cameras) {
+        if (!r.sprite) return false;
+        const Rect b = r.bounds();
+        for (const Camera* cam : cameras) {
+            if (!cam->Sees(r.gameObject().layer())) continue;
+            const Vector3 a = cam->WorldToViewportPoint({b.x, b.y, 0});
+            const Vector3 c = cam->WorldToViewportPoint({b.xMax(), b.yMax(), 0});
+            if (std::max(a.x, c.x) >= 0 && std::min(a.x, c.x) <= 1 && std::max(a.y, c.y) >= 0 && std::min(a.y, c.y) <= 1)
+                return true;
+        }
+        return false;
+    }
+
+    void Update() {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        std::vector<Ref<SpriteRenderer>> now;
+        for (SpriteRenderer* r : RenderRegistry::Current().sprites.Live())
+            if (InView(*r, cameras)) now.emplace_back(*r);
+        std::vector<Ref<SpriteRenderer>> gone, came;
+        for (auto& r : inView_)
+            if (r && std::find(now.begin(), now.end(), r) == now.end()) gone.push_back(r);
+        for (auto& r : now)
+            if (!r->visible_) came.push_back(r);
+        inView_ = now;
+        for (auto& r : gone) r->visible_ = false;
+        for (auto& r : came) r->visible_ = true;
+        // Listeners may move, hide or destroy renderers: each is told only while it lives.
+        for (auto& r : gone)
+            if (r) Engine::Guard("OnBecameInvisible", [&] { r->onBecameInvisible.Invoke(); });
+        for (auto& r : came)
+            if (r) Engine::Guard("OnBecameVisible", [&] { r->onBecameVisible.Invoke(); });
+    }
+
+    Engine& engine_;
+    int hook_ = 0;
+    std::vector<Ref<SpriteRenderer>> inView_;
+};
+
+void SpriteRenderer::OnCreated() {
+    RenderRegistry::Current().sprites.Add(this);
+    Engine::Current().RunLocal<SpriteVisibility>();
+}
 
 const MaterialPtr& SpriteRenderer::material() {
     if (!instanced_) {

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -43,6 +44,12 @@ public:
 
     void Draw(RenderDevice& device, const Camera& camera) const;
 
+    // In the view of a camera that draws its layer, checked once a frame after drawing (whether
+    // or not anything is drawn). A renderer that is inactive, disabled or without a sprite is out
+    // of view; the events are raised when that changes.
+    bool isVisible() const { return visible_; }
+    UiEvent<> onBecameVisible, onBecameInvisible;
+
     void OnCreated() override;
     void ReadFields(FieldReader& fields) override;
 
@@ -50,6 +57,8 @@ private:
     void DrawUnmasked(RenderDevice& device, const Camera& camera) const;
     MaterialPtr material_;
     bool instanced_ = false;
+    bool visible_ = false;
+    friend struct SpriteVisibility;
 };
 
 }  // namespace engine

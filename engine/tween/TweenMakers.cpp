@@ -1,6 +1,8 @@
 #include "engine/tween/TweenMakers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/render/Material.h"
 
@@ -111,6 +113,50 @@ Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, in
                                                     [t](Vector3 e) { t->SetLocalEulerZ(e.z); }, duration,
                                                     Vector3(0, 0, strength.z), vibrato, randomness, fadeOut),
                        Ref<Transform>(transform));
+}
+
+namespace {
+// A tween of the share t (0 to 1) of a way that starts where the transform is when the tween
+// starts: `at` gives the position for the start and t.
+Tween Way(Transform& transform, std::function<Vector3(Vector3 start, float t)> at, float duration) {
+    Transform* tr = &transform;
+    auto start = std::make_shared<Vector3>();
+    auto get = [tr, start] {
+        *start = tr->position();
+        return 0.0f;
+    };
+    auto set = [tr, start, at = std::move(at)](float t) { tr->SetPosition(at(*start, t)); };
+    return DOValue<Transform, float>(Ref<Transform>(transform), get, set, 1, duration);
+}
+}  // namespace
+
+Tween DOJump(Transform& transform, Vector3 to, float power, int jumps, float duration) {
+    const float n = static_cast<float>(jumps > 0 ? jumps : 1);
+    return Way(transform, [to, power, n](Vector3 start, float t) {
+        Vector3 p = start + (to - start) * t;
+        // Each arc is a parabola over its share of the way; an eased t past the end adds none.
+        const float f = t <= 0 || t >= 1 ? 0 : t * n - std::floor(t * n);
+        p.y += power * 4 * f * (1 - f);
+        return p;
+    }, duration);
+}
+
+Tween DOPath(Transform& transform, std::vector<Vector3> points, float duration) {
+    return Way(transform, [points = std::move(points)](Vector3 start, float t) {
+        float length = 0;
+        Vector3 from = start;
+        for (const Vector3& p : points) length += (p - from).Length(), from = p;
+        if (points.empty() || length <= 0) return points.empty() ? start : points.back();
+        float left = std::clamp(t, 0.0f, 1.0f) * length;
+        from = start;
+        for (const Vector3& p : points) {
+            const float segment = (p - from).Length();
+            if (left <= segment && segment > 0) return from + (p - from) * (left / segment);
+            left -= segment;
+            from = p;
+        }
+        return points.back();
+    }, duration);
 }
 
 int DOKill(const Object& target, bool complete) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -42,6 +43,13 @@ Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int v
 // Only the local turn about z is shaken, by up to strength.z degrees either way.
 Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
                       bool fadeOut = true);
+
+// A hop to `to`: the way there is straight, and `jumps` arcs of height `power` rise above it
+// (world y). The start is where the transform is when the tween starts.
+Tween DOJump(Transform& transform, Vector3 to, float power, int jumps, float duration);
+// Along straight lines from where the transform is when the tween starts through each point in
+// turn (full 3D), at one speed over the whole length: the ease shapes the share of the length.
+Tween DOPath(Transform& transform, std::vector<Vector3> points, float duration);
 
 // Every tween whose target is this object; with complete they jump to their ends first.
 int DOKill(const Object& target, bool complete = false);

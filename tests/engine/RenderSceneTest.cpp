@@ -412,3 +412,43 @@ TEST(RenderScene, APeelMeshSortsByItsGroupAndBendsWithItsDeformer) {
     float lift = std::max_element(local.begin(), local.end(), [](Vector3 a, Vector3 b) { return a.y < b.y; })->y;
     EXPECT_NEAR(lift, 10 / (3.14159f / 3) * 0.5f, 0.01f) << "the free edge stands off the plane";
 }
+
+TEST(RenderScene, RenderersHearWhenTheyComeIntoAndGoOutOfEveryCamerasView) {
+    // No drawing needed: the view is the cameras' whatever is drawn.
+    testing_support::TestEngine run;
+    Screen::SetSize(200, 200);
+    Camera& cam = MakeCamera();
+    SpriteRenderer& sr = MakeSprite("blimp", Color::White(), {5, 0, 0}, 0);
+    std::string heard;
+    sr.onBecameVisible.AddListener([&] { heard += "+"; });
+    sr.onBecameInvisible.AddListener([&] { heard += "-"; });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool visible;
+        const char* heard;
+    };
+    const Step steps[] = {
+        {"off to the right", [] {}, false, ""},
+        // The unit square reaches 0.5 past its centre: an edge in view counts.
+        {"its edge in view", [&] { sr.transform().SetPosition({1.4f, 0, 0}); }, true, "+"},
+        {"still in view", [&] { sr.transform().SetPosition({0, 0.5f, 0}); }, true, "+"},
+        {"deactivated", [&] { sr.gameObject().SetActive(false); }, false, "+-"},
+        {"active again", [&] { sr.gameObject().SetActive(true); }, true, "+-+"},
+        {"a layer the camera leaves out", [&] { cam.cullingMask = ~(1 << sr.gameObject().layer()); }, false, "+-+-"},
+        {"a second camera that draws it", [&] { MakeCamera(); }, true, "+-+-+"},
+        {"disabled", [&] { sr.SetEnabled(false); }, false, "+-+-+-"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        run.Frames(1);
+        EXPECT_EQ(sr.isVisible(), s.visible);
+        EXPECT_EQ(heard, s.heard);
+    }
+    sr.SetEnabled(true);
+    run.Frames(1);
+    DestroyImmediate(sr.gameObject());
+    run.Frames(1);  // a renderer that is gone is told nothing
+    EXPECT_EQ(heard, "+-+-+-+");
+}

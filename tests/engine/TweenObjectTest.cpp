@@ -228,3 +228,48 @@ TEST(TweenSystemTest, EachRunHasItsOwnSchedulerThatEndsWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenObjectTest, AJumpHopsInArcsOverAStraightWayAndLandsOnItsEnd) {
+    box.SetPosition(Vector3(2, 1, 5));
+    DOJump(box, Vector3(6, 1, 5), 2, 2, 1).SetEase(Ease::Linear);
+    struct Case {
+        float at;
+        Vector3 where;
+    };
+    // Two arcs of height 2: tops at a quarter and three quarters, down between.
+    const Case cases[] = {{0.25f, {3, 3, 5}}, {0.5f, {4, 1, 5}}, {0.75f, {5, 3, 5}}, {1, {6, 1, 5}}};
+    float now = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Run(c.at - now);
+        now = c.at;
+        EXPECT_NEAR(box.position().x, c.where.x, 1e-4);
+        EXPECT_NEAR(box.position().y, c.where.y, 1e-4);
+        EXPECT_NEAR(box.position().z, c.where.z, 1e-4);
+    }
+}
+
+TEST_F(TweenObjectTest, APathRunsThroughItsPointsAtOneSpeedFromWhereTheTweenStarts) {
+    box.SetPosition(Vector3(0, 0, 0));
+    // Legs of 3, 1 and 4 (in z): 8 in all, covered in 1 s.
+    DOPath(box, {Vector3(3, 0, 0), Vector3(3, 1, 0), Vector3(3, 1, 4)}, 1).SetEase(Ease::Linear).SetDelay(0.25f);
+    Run(0.125f);
+    box.SetPosition(Vector3(0, 0, 0));  // read when the delay is over
+    struct Case {
+        float at;
+        Vector3 where;
+    };
+    const Case cases[] = {{0.25f, {0, 0, 0}}, {0.5f, {2, 0, 0}}, {0.75f, {3, 1, 0}}, {1, {3, 1, 2}}, {1.25f, {3, 1, 4}}};
+    float now = 0.125f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Run(c.at - now);
+        now = c.at;
+        EXPECT_NEAR(Vector3::Distance(box.position(), c.where), 0, 1e-4);
+    }
+    EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0);
+}
+
+}  // namespace

@@ -115,7 +115,8 @@ TEST_F(PlayRun, SecretGiftsOutsideThePageAreSkipped) {
     metadata->secretGifts = {0, 2, 7, -3};
     gc.Metadata = metadata;
     gc.SetupSecretGifts();
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(i)->HasSecretGift(), i == 1) << i;
+    // The first is the shipped page's own; the list adds the second.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(i)->HasSecretGift(), i == 0 || i == 1) << i;
     EXPECT_EQ(app.log().Count("secret gift"), 3);
 }
 

@@ -1146,6 +1146,56 @@ void BuildFreePrizeSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(dir);
 }
 
+// The gifts on the board: the secret gift's box with the light rays behind it, and the blimp that
+// carries a power-up across the page with the "x" beside its amount. Units around the centre.
+void BuildGiftSprites(const fs::path& resources, Output& out) {
+    const fs::path dir = resources / "Pages/Gifts";
+    auto write = [&](const std::string& name, const Image& img, double ppu) {
+        out.files[dir / (name + ".png")] = EncodePng(img);
+        out.files[dir / (name + ".sprite.json")] = Text(Json{{"pixelsPerUnit", ppu}});
+    };
+    auto moved = [](Polygon p, Point by) {
+        for (auto& q : p) q = {q.x + by.x, q.y + by.y};
+        return p;
+    };
+    constexpr Color kWhite{255, 255, 255, 255};
+    const Color red{222, 70, 86, 255}, gold{255, 204, 51, 255};
+
+    // A red box, its lid a little wider, a gold ribbon both ways and a bow on top.
+    Image box(128, 128, {-0.64, -0.64}, 100);
+    box.Draw(RoundedRect(0.9, 0.66, 0.06), red);
+    box.Draw(moved(RoundedRect(0.9, 0.66, 0.06), {0, -0.27}), Darker(red, 12));
+    box.Draw(moved(RoundedRect(1.04, 0.22, 0.05), {0, 0.16}), red);
+    box.Draw(moved(RoundedRect(0.16, 0.88, 0.02), {0, -0.11}), gold);
+    box.Draw(moved(RoundedRect(1.04, 0.08, 0.02), {0, 0.16}), Darker(gold, 10));
+    for (double side : {-1.0, 1.0}) box.Draw({{0, 0.28}, {0.3 * side, 0.52}, {0.34 * side, 0.3}}, gold);
+    box.Draw(moved(Ring(20, 0.07, 0.07), {0, 0.29}), Darker(gold, 15));
+    write("box", box, 100);
+
+    // Soft gold rays that the box's particles turn behind it.
+    Image ray(128, 128, {-0.64, -0.64}, 100);
+    Polygon burst = Star(12, 0.25);
+    for (Point& q : burst) q = {q.x * 1.25, q.y * 1.25};
+    ray.Draw(burst, {255, 230, 150, 150});
+    write("ray", ray, 100);
+
+    // The blimp, facing left: a grey-blue envelope with a stripe, tail fins and a gondola.
+    const Color hull{120, 170, 220, 255};
+    Image blimp(240, 150, {-1.2, -0.75}, 100);
+    blimp.Draw({{0.8, 0.05}, {1.15, 0.45}, {1.18, -0.35}}, Darker(hull, 25));
+    blimp.Draw(Ring(48, 0.95, 0.42), hull);
+    blimp.Draw({{-0.7, 0.2}, {0.75, 0.2}, {0.75, 0.06}, {-0.82, 0.06}}, kWhite);
+    blimp.Draw(Ring(48, 0.95, 0.42), Darker(hull, 30), 0.04);
+    blimp.Draw(moved(RoundedRect(0.5, 0.18, 0.06), {0, -0.46}), Darker(hull, 40));
+    write("blimp", blimp, 100);
+
+    // The "x" between the reward's icon and its amount.
+    Image x(48, 48, {-0.24, -0.24}, 100);
+    for (double degrees : {45.0, -45.0}) x.Draw(Placed("bar", {0.4, 0.3}, degrees, {0, 0}), kWhite);
+    write("x", x, 100);
+    out.ownedFolders.insert(dir);
+}
+
 std::optional<Bytes> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -1180,6 +1230,7 @@ int main(int argc, char** argv) {
         BuildResultSprites(resources, out);
         BuildChestSprites(resources, out);
         BuildFreePrizeSprites(resources, out);
+        BuildGiftSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
