@@ -1,0 +1,23 @@
+// The shop's types for the scene data.
+#include "engine/TypeRegistry.h"
+#include "screens/DailyKeyChestPopupUIController.h"
+#include "screens/FreeKeysPanel.h"
+#include "screens/ShopDailyChestUI.h"
+#include "screens/ShopUIController.h"
+#include "screens/ShopVideoUI.h"
+#include "screens/ShopWindowUI.h"
+
+namespace Sticker::UI {
+
+void RegisterShopTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<ShopWindowUI>(ShopWindowUI::kTypeName);
+    TypeRegistry::Register<ShopUIController>(ShopUIController::kTypeName);
+    TypeRegistry::Register<ShopProductTileUI>(ShopProductTileUI::kTypeName);
+    TypeRegistry::Register<ShopDailyChestUI>(ShopDailyChestUI::kTypeName);
+    TypeRegistry::Register<DailyKeyChestPopupUIController>(DailyKeyChestPopupUIController::kTypeName);
+    TypeRegistry::Register<ShopVideoUI>(ShopVideoUI::kTypeName);
+    TypeRegistry::Register<FreeKeysPanel>(FreeKeysPanel::kTypeName);
+}
+
+}  // namespace Sticker::UI
