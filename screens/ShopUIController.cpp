@@ -13,6 +13,7 @@
 #include "foundation/kvt/KvtController.h"
 #include "foundation/vemo/Wait.h"
 #include "play/GameController.h"
+#include "screens/InGameUIController.h"
 
 namespace Sticker::UI {
 
@@ -90,6 +91,11 @@ void ShopUIController::OnStarted() {
     for (auto& pack : packs)
         if (pack) pack->Setup();
     ApplyAvailability();
+    // The level's display opens the shop from its shop button.
+    if (InGameUIController* hud = InGameUIController::Instance(); hud && hud->buttonShop) {
+        hud->buttonShop->onClick.AddListener([this] { Show(); }, this);
+        hudShopButton_ = hud->buttonShop;
+    }
 }
 
 void ShopUIController::ApplyAvailability() {
@@ -114,6 +120,7 @@ void ShopUIController::OnRemoved() {
             window->OnWindowDisabled.RemoveAll(this);
         }
         if (buttonClose) buttonClose->onClick.RemoveAll(this);
+        if (hudShopButton_) hudShopButton_->onClick.RemoveAll(this);
     }
     SceneSingleton::OnRemoved();
 }
@@ -206,6 +213,11 @@ float ShopUIController::GetNormalizedPositionY(const engine::RectTransform* cont
     return NormalizedPositionY(f[TopLeft].y, l[TopLeft].y, t[std::clamp(targetCornerIndex, 0, 3)].y, flipped);
 }
 
+float ShopUIController::SectionScrollPosition(const engine::RectTransform* content, const engine::RectTransform* section) {
+    const float top = GetNormalizedPositionY(content, section, true, TopLeft);
+    return top < kLowSectionPosition ? GetNormalizedPositionY(content, section, true, BottomRight) : top;
+}
+
 void ShopUIController::ScrollToKeypacksSection() {
     if (shopWindowUI) StartRoutine(ScrollTo(shopWindowUI->sectionKeyPacks));
 }
@@ -219,9 +231,7 @@ engine::Routine ShopUIController::ScrollTo(engine::Ref<engine::RectTransform> se
     co_await Vemo::Wait::ForEndOfFrame();  // the layout is built by then
     engine::ScrollRect* scroll = scrollRect.Get();
     if (!scroll || !section) co_return;
-    float y = GetNormalizedPositionY(scroll->content.Get(), section.Get(), true, TopLeft);
-    if (y < kLowSectionPosition) y = GetNormalizedPositionY(scroll->content.Get(), section.Get(), true, BottomRight);
-    scroll->SetVerticalNormalizedPosition(y);
+    scroll->SetVerticalNormalizedPosition(SectionScrollPosition(scroll->content.Get(), section.Get()));
 }
 
 }  // namespace Sticker::UI

@@ -73,6 +73,9 @@ public:
     // (1); flipped, 1 minus that, clamped to 0..1. Null or childless content gives 0.
     static float GetNormalizedPositionY(const engine::RectTransform* content, const engine::RectTransform* rectTarget,
                                         bool flipped, int targetCornerIndex);
+    // Where the scroll view goes for a section: its top edge's position, or its bottom edge's when
+    // the top edge's lies below 0.4 (a section near the end of the list).
+    static float SectionScrollPosition(const engine::RectTransform* content, const engine::RectTransform* section);
     // The same from the corners' heights: first and last child's top-left, the target's corner.
     static float NormalizedPositionY(float firstTop, float lastTop, float target, bool flipped);
 
@@ -85,6 +88,7 @@ private:
     engine::Routine ScrollTo(engine::Ref<engine::RectTransform> section);
     void ApplyAvailability();
     bool isShowing_ = false;
+    engine::Ref<engine::Button> hudShopButton_;
 };
 
 }  // namespace Sticker::UI
