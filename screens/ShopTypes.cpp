@@ -2,7 +2,10 @@
 #include "engine/TypeRegistry.h"
 #include "screens/DailyKeyChestPopupUIController.h"
 #include "screens/FreeKeysPanel.h"
+#include "screens/NoAdCardCurrencyUIController.h"
+#include "screens/RewardPopupUIForSelfController.h"
 #include "screens/ShopDailyChestUI.h"
+#include "screens/ShopMonthCardUIController.h"
 #include "screens/ShopUIController.h"
 #include "screens/ShopVideoUI.h"
 #include "screens/ShopWindowUI.h"
@@ -18,6 +21,10 @@ void RegisterShopTypes() {
     TypeRegistry::Register<DailyKeyChestPopupUIController>(DailyKeyChestPopupUIController::kTypeName);
     TypeRegistry::Register<ShopVideoUI>(ShopVideoUI::kTypeName);
     TypeRegistry::Register<FreeKeysPanel>(FreeKeysPanel::kTypeName);
+    TypeRegistry::Register<ShopMonthCardUIController>(ShopMonthCardUIController::kTypeName);
+    TypeRegistry::Register<NoAdCardCurrencyUIController>(NoAdCardCurrencyUIController::kTypeName);
+    TypeRegistry::Register<PanelNoAdCard>(PanelNoAdCard::kTypeName);
+    TypeRegistry::Register<RewardPopupUIForSelfController>(RewardPopupUIForSelfController::kTypeName);
 }
 
 }  // namespace Sticker::UI

@@ -14,6 +14,7 @@
 #include "foundation/vemo/Wait.h"
 #include "play/GameController.h"
 #include "screens/InGameUIController.h"
+#include "screens/ShopMonthCardUIController.h"
 
 namespace Sticker::UI {
 
@@ -26,6 +27,7 @@ void ShopProductTileUI::ReadFields(engine::FieldReader& fields) {
 
 void ShopProductTileUI::Setup() {
     if (button) button->SetInteractable(enabled_);
+    if (auto* monthCard = gameObject().GetComponent<ShopMonthCardUIController>()) monthCard->Reflash_OutSide();
 }
 
 void ShopProductTileUI::Disable() {
