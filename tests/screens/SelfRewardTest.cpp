@@ -82,8 +82,8 @@ TEST_F(SelfReward, EachCountHasItsLayoutAndMoreThanFiveAreLogged) {
             EXPECT_EQ(layout->activeSelf(), layout->name() == c.layout) << c.kinds << " " << layout->name();
         const auto& cells = c.shown == 5 ? popup->fivePrizeUI : c.shown == 4 ? popup->fourPrizeUI : popup->lessThreePrizeUI;
         for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-            // Cells past the count stay as the template has them: shown, empty.
-            EXPECT_TRUE(cells[i]->gameObject().activeSelf()) << c.kinds << " cell " << i;
+            // Cells past the count stay as the template has them (hidden).
+            EXPECT_EQ(cells[i]->gameObject().activeSelf(), i < c.shown) << c.kinds << " cell " << i;
             EXPECT_EQ(cells[i]->quantityText->text, i < c.shown ? "x3" : "") << c.kinds << " cell " << i;
         }
         app.Seconds(2);
