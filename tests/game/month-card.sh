@@ -12,22 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shots=${3:-$work}
 mkdir -p "$shots"
-fail() { echo "FAIL: $*"; exit 1; }
-command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
-value() { sqlite3 "$1/settings.db" "SELECT value FROM prefs WHERE key = '$2'"; }
+source "$(dirname "$0")/screenshot-spots.sh"
 store() { sqlite3 "$1/settings.db" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('$2', 2, '$3')"; }
 balance() { value "$1" Glimmerfold_UserMainServer | sed -n "s/.*\"$2\":\"\\([0-9]*\\)\".*/\\1/p"; }
-near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
-entered() { grep '^glimmerfold: scenes entered: ' | sed 's/^glimmerfold: scenes entered: //'; }
-spots() {
-  local label=$1 png=$2 x y r g b name R G B
-  while read -r x y r g b name; do
-    [[ -z "$x" ]] && continue
-    read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
-    near "$R" "$r" && near "$G" "$g" && near "$B" "$b" ||
-      fail "$label: $name at $x,$y is $R $G $B, not $r $g $b"
-  done
-}
 
 # The menu's shop tab; the shop list dragged up to its end; the month card's claim button there;
 # the self reward popup's claim button.

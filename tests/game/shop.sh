@@ -12,23 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shots=${3:-$work}
 mkdir -p "$shots"
-fail() { echo "FAIL: $*"; exit 1; }
-command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
-value() { sqlite3 "$1/settings.db" "SELECT value FROM prefs WHERE key = '$2'"; }
+source "$(dirname "$0")/screenshot-spots.sh"
 keys() { value "$1" Glimmerfold_UserMainServer | sed -n 's/.*"currency_key":"\([0-9]*\)".*/\1/p'; }
-near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
-entered() { grep '^glimmerfold: scenes entered: ' | sed 's/^glimmerfold: scenes entered: //'; }
-
-# Spots of a 1242 x 2208 screenshot: x y r g b what.
-spots() {
-  local label=$1 png=$2 x y r g b name R G B
-  while read -r x y r g b name; do
-    [[ -z "$x" ]] && continue
-    read -r R G B _ < <("$probe" pixel "$png" "$x" "$y")
-    near "$R" "$r" && near "$G" "$g" && near "$B" "$b" ||
-      fail "$label: $name at $x,$y is $R $G $B, not $r $g $b"
-  done
-}
 
 # Where the menu lays them out: the tab bar's shop tab, the shop page's daily chest and free keys,
 # the chest popup's claim button once it shows.
