@@ -1,5 +1,6 @@
 // The shop's types for the scene data.
 #include "engine/TypeRegistry.h"
+#include "play/ui/ImageShineEffect.h"
 #include "screens/DailyKeyChestPopupUIController.h"
 #include "screens/FreeKeysPanel.h"
 #include "screens/NoAdCardCurrencyUIController.h"
@@ -14,6 +15,8 @@ namespace Sticker::UI {
 
 void RegisterShopTypes() {
     using engine::TypeRegistry;
+    // The tiles' shines, for a menu scene without the level's types.
+    TypeRegistry::Register<ImageShineEffect>(ImageShineEffect::kTypeName);
     TypeRegistry::Register<ShopWindowUI>(ShopWindowUI::kTypeName);
     TypeRegistry::Register<ShopUIController>(ShopUIController::kTypeName);
     TypeRegistry::Register<ShopProductTileUI>(ShopProductTileUI::kTypeName);
