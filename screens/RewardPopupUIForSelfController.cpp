@@ -83,16 +83,13 @@ void RewardPopupUIForSelfController::OnStarted() {
 void RewardPopupUIForSelfController::OnRemoved() {
     if (ClaimButton) ClaimButton->onClick.RemoveAll(this);
     // Destroyed some other way before its claim: the level it paused goes on all the same.
-    if (LevelSession* level = LevelSession::Instance(); level && std::exchange(pausedLevel_, false)) level->UnPauseInVideo();
+    pause_.Release();
     RewardPopup::OnRemoved();
 }
 
 void RewardPopupUIForSelfController::ShowWithAskMultiplier(std::function<void()> onBeforeShow, std::function<void()>) {
     if (_showCallBack) _showCallBack();
-    if (LevelSession* level = LevelSession::Instance()) {
-        level->PauseInVideo();
-        pausedLevel_ = true;
-    }
+    pause_.Take(true);  // nothing without a level
     if (imageShineEffect) imageShineEffect->Play();
     OnHideComplete = [this] { FlyIn(); };
     if (overlayUI) {
@@ -132,8 +129,7 @@ void RewardPopupUIForSelfController::Hide() {
         if (std::function<void()> done = std::exchange(popup->OnHideComplete, {})) done();
         if (popup->imageShineEffect) popup->imageShineEffect->Stop();
         engine::Destroy(popup->gameObject());
-        if (LevelSession* level = LevelSession::Instance(); level && std::exchange(popup->pausedLevel_, false))
-            level->UnPauseInVideo();
+        popup->pause_.Release();
     };
     if (content) TweenPresets::ScaleOut(content->transform(), kScaleSeconds).OnComplete(closed);
     else closed();

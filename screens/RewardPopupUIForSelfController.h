@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/LevelSession.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -63,7 +64,8 @@ private:
     Rewards rewards;
     Kvt::PopupAction _showCallBack, _hideCallBack;
     engine::Ref<ImageShineEffect> imageShineEffect;
-    bool hiding_ = false, pausedLevel_ = false;
+    bool hiding_ = false;
+    LevelPause pause_;  // a video hold while it shows over a level
 };
 
 }  // namespace Sticker::UI

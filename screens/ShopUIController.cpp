@@ -151,8 +151,9 @@ void ShopUIController::Show() {
                 close->SetInteractable(true);
                 TweenPresets::ScaleIn(close->transform(), kInSeconds, 0);
             }
-            Events::STARTGAMETIME().Invoke(false);
-            if (GameController* level = GameController::Instance()) level->PauseGame();
+            // Over a level its hold stops the countdown; in the menu only the event is raised.
+            if (LevelSession::Instance()) shop->pause_.Take(true);
+            else Events::STARTGAMETIME().Invoke(false);
         });
 }
 
@@ -167,8 +168,9 @@ void ShopUIController::Hide(std::function<void()> onComplete) {
         if (!shop) return;
         shop->StopShineEffect();
         if (shop->rectBoard) shop->rectBoard->gameObject().SetActive(false);
-        Events::STARTGAMETIME().Invoke(true);
-        if (GameController* level = GameController::Instance()) level->UnpauseGame();
+        // The level resumes only when no other popup holds it.
+        if (shop->pause_.IsHeld()) shop->pause_.Release();
+        else Events::STARTGAMETIME().Invoke(true);
         if (onComplete) onComplete();
     };
     // A scale-in still running is stopped by the scale-out, so its pause never comes after this.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/LevelSession.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
@@ -89,6 +90,8 @@ private:
     void ApplyAvailability();
     bool isShowing_ = false;
     engine::Ref<engine::Button> hudShopButton_;
+    // The level's hold while the board is in (the countdown stops with it).
+    LevelPause pause_;
 };
 
 }  // namespace Sticker::UI

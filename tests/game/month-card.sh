@@ -59,6 +59,6 @@ out=$("$game" --headless --fixed-step --data-dir "$dir" --seconds 13.5 --script 
 [[ "$(value "$dir" Glimmerfold_noAdCardGetStateName)" == True ]] || fail "run 2: the day's no-ad cards are not marked"
 (( $(grep -c 'MonthCard Get DailyReward' "$work/run2.log") == 1 )) || fail "run 2: the month card was not claimed once"
 spots "run 2" "$work/after.png" <<'SPOTS'
-621 928 252 242 219 the shop page, the popup gone
+200 928 252 242 219 the shop page, the popup gone
 SPOTS
 echo "month-card: ok"

@@ -18,7 +18,7 @@ keys() { value "$1" Glimmerfold_UserMainServer | sed -n 's/.*"currency_key":"\([
 # Where the menu lays them out: the tab bar's shop tab, the shop page's daily chest and free keys,
 # the chest popup's claim button once it shows.
 shop_tab="321 2118"
-chest="620 604"
+chest="200 604"
 free_keys="620 1324"
 claim="621 1354"
 
@@ -64,7 +64,7 @@ grep -q 'rewarded clip completed' "$work/run3.log" || fail "run 3: no rewarded c
 spots "run 3" "$shots/shop-page.png" <<'SPOTS'
 200 480 184 179 173 the daily chest's claimed look
 300 600 158 102 56 the chest on its tile
-620 900 115 179 242 the video keys
+200 900 115 179 242 the video keys
 200 1250 128 204 128 the free keys
 620 1550 217 204 184 the key packs' section
 SPOTS

@@ -145,6 +145,25 @@ TEST_F(SelfReward, OverALevelItHoldsAVideoPauseUntilClaimedThenFliesKeysAndCards
     EXPECT_EQ(Popup(), nullptr);
 }
 
+TEST_F(SelfReward, ClosingOverTheLevelsShopLeavesTheLevelHeldUntilTheShopCloses) {
+    Sticker::GameController& level = Play(LevelMode::Normal, 1);
+    ShopUIController& shop = *ShopUIController::Instance();
+    shop.Show();
+    app.Seconds(0.5);
+    ASSERT_TRUE(level.IsGamePaused());
+    ShowRewards(Rewards("k"));
+    app.Seconds(2);
+    Popup()->ClaimButton->onClick.Invoke();
+    app.Seconds(0.5);
+    ASSERT_EQ(Popup(), nullptr);
+    EXPECT_TRUE(level.IsGamePaused()) << "the shop still holds the level";
+    EXPECT_EQ(countdown.back(), false);
+    shop.Hide();
+    app.Seconds(0.5);
+    EXPECT_FALSE(level.IsGamePaused());
+    EXPECT_EQ(countdown.back(), true);
+}
+
 TEST_F(SelfReward, TheMonthCardClaimsOnceADayAndShowsItsOwnRewards) {
     Play(LevelMode::Normal, 1);
     ShopUIController::Instance()->Show();
