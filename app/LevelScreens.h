@@ -167,4 +167,11 @@ public:
     virtual bool IsShowing() const = 0;
 };
 
+// The main menu's shop page, for what leads there from the menu (the no-ad card bar); the menu
+// layer fills it.
+class MenuShopPage : public Vemo::SceneSingleton<MenuShopPage> {
+public:
+    virtual void SelectShop() = 0;
+};
+
 }  // namespace Sticker

@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/kvt/CurrencyEffectController.h"
 #include "foundation/framework/AlertManager.h"
 #include "foundation/framework/GI.h"
 #include "foundation/framework/HttpManager.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
 
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
+    // The fly-in of granted currencies (its template lies under "Singletons/").
+    Kvt::CurrencyEffectController::RegisterTypes();
     Sticker::GameController::RegisterTypes();
     Sticker::UI::InGameUIController::RegisterTypes();
     Sticker::RegisterMenuTypes();

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/behaviours/TabController.h"
+#include "app/LevelScreens.h"
 #include "foundation/vemo/SceneSingleton.h"
 #include "menus/MenuLevelEntry.h"
 
@@ -91,6 +92,15 @@ private:
     // The start page chosen when the menu starts, run by the scroll-to-level routine.
     std::function<engine::Routine()> selectPageEnumerator;
     engine::RoutineHandle lastSelection_;
+};
+
+// Beside the main menu: the way to its shop page for the screens below the menus.
+class MainMenuShopPage : public MenuShopPage {
+public:
+    static constexpr const char* kTypeName = "Sticker.MainMenuShopPage";
+    void SelectShop() override {
+        if (MainMenuUIControllerForTableView* menu = MainMenuUIControllerForTableView::Instance()) menu->SelectShop();
+    }
 };
 
 }  // namespace Sticker

@@ -28,6 +28,7 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<HardModeUIController>(HardModeUIController::kTypeName);
     TypeRegistry::Register<HomePageMenuUI>(HomePageMenuUI::kTypeName);
     TypeRegistry::Register<MainMenuUIControllerForTableView>(MainMenuUIControllerForTableView::kTypeName);
+    TypeRegistry::Register<MainMenuShopPage>(MainMenuShopPage::kTypeName);
     TypeRegistry::Register<MenuPage>(MenuPage::kTypeName);
     TypeRegistry::Register<MenuSwitchUI>(MenuSwitchUI::kTypeName);
     TypeRegistry::Register<MenuUI>(MenuUI::kTypeName);

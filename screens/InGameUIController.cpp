@@ -49,6 +49,7 @@
 #include "screens/ResultUIController.h"
 #include "screens/RewardPopUp.h"
 #include "screens/SetActive.h"
+#include "screens/ShopUIController.h"
 
 namespace Sticker::UI {
 
@@ -130,6 +131,8 @@ FreePrizeButton* InGameUIController::FreePrizeButton() const {
 
 void InGameUIController::PulsateFreePrizeButton() {
     if (UI::FreePrizeButton* button = FreePrizeButton()) button->Pulsate();
+    // The shop and its items (the level's and the menu's).
+    RegisterShopTypes();
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,

@@ -6,7 +6,6 @@
 #include "app/UserData.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "foundation/helpers/TweenPresets.h"
 #include "foundation/kvt/CurrencyEffectController.h"
 
 namespace Sticker::UI {
@@ -26,8 +25,7 @@ void KeyCurrencyUIController::ReadFields(engine::FieldReader& fields) {
 void KeyCurrencyUIController::OnCreated() {
     Sticker::KeyCurrencyUIController::OnCreated();
     panelKey_ = engine::Ref<PanelKey>(gameObject().GetComponent<PanelKey>());
-    isBubbleVisible = false;
-    if (rectBubble) rectBubble->gameObject().SetActive(false);
+    ConcealBubble();
 }
 
 void KeyCurrencyUIController::OnStarted() {
@@ -50,24 +48,7 @@ void KeyCurrencyUIController::FetchPrefs() {
                                                          std::numeric_limits<int>::max()));
 }
 
-void KeyCurrencyUIController::OnFrame() {
-    if (bubblePopupTimer <= 0 && rectBubble && rectBubble->gameObject().activeSelf()) HideBubblePopup();
-    bubblePopupTimer -= engine::Time::deltaTime();
-}
-
-void KeyCurrencyUIController::ShowBubblePopup() {
-    ResetPopupBubbleTimer();
-    if (isBubbleVisible || !rectBubble) return;
-    isBubbleVisible = true;
-    rectBubble->gameObject().SetActive(true);
-    TweenPresets::ScaleIn(rectBubble->transform(), kBubbleInSeconds, 0);
-}
-
-void KeyCurrencyUIController::HideBubblePopup() {
-    if (!isBubbleVisible || !rectBubble) return;
-    isBubbleVisible = false;
-    TweenPresets::ScaleOutDeactivate(rectBubble->transform(), kBubbleOutSeconds);
-}
+void KeyCurrencyUIController::OnFrame() { UpdateBubble(engine::Time::deltaTime()); }
 
 void KeyCurrencyUIController::SetPanelShown(bool shown) {
     if (goPanel) goPanel->SetActive(shown);

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/kvt/PanelCurrency.h"
+#include "screens/CurrencyTipBubble.h"
 
 namespace Sticker::UI {
 
@@ -21,20 +22,16 @@ public:
     std::int64_t GetCurrentValue() const override;
 };
 
-class KeyCurrencyUIController : public Sticker::KeyCurrencyUIController {
+class KeyCurrencyUIController : public Sticker::KeyCurrencyUIController, public CurrencyTipBubble {
 public:
     static constexpr const char* kTypeName = "Sticker.KeyCurrencyUIController";
-    static constexpr float kBubbleSeconds = 3, kBubbleInSeconds = 0.25f, kBubbleOutSeconds = 0.15f;
 
     static KeyCurrencyUIController* Instance() {
         return dynamic_cast<KeyCurrencyUIController*>(Sticker::KeyCurrencyUIController::Instance());
     }
 
-    engine::Ref<engine::RectTransform> rectBubble;
     engine::Ref<engine::GameObject> goPanel, goIcon;
     engine::Ref<engine::Button> keyButton;
-    bool isBubbleVisible = false;
-    float bubblePopupTimer = kBubbleSeconds;
 
     PanelKey* GetPanelKey() const { return panelKey_.Get(); }
     // The stored balance again (after keys were added or spent).
@@ -42,9 +39,6 @@ public:
     void AddKeyInstant(int amount) { KeyCount += amount; }
     void ShowPanel();
     void HidePanel();
-    void ShowBubblePopup();
-    void HideBubblePopup();
-    void ResetPopupBubbleTimer() { bubblePopupTimer = kBubbleSeconds; }
 
     void OnCreated() override;
     void OnStarted() override;

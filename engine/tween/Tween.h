@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/Math.h"
 #include "engine/tween/Easing.h"
@@ -80,6 +81,11 @@ public:
             c->target = target;
             c->alive = std::move(alive);
         }
+        return self();
+    }
+    // The name the scheduler's by-id calls (Pause, Play, Kill) look for.
+    Self& SetId(std::string id) {
+        if (auto c = Lock()) c->id = std::move(id);
         return self();
     }
     Self& OnStart(std::function<void()> fn) { return Set(&detail::TweenCore::onStart, std::move(fn)); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/tween/Easing.h"
 
@@ -57,6 +58,7 @@ public:
     bool autoKill = true;
     const void* target = nullptr;
     std::function<bool()> alive;
+    std::string id;  // what the scheduler's by-id calls look for; empty: none
     Callback onStart, onUpdate, onComplete, onKill;
 
     // State.

@@ -163,6 +163,8 @@ int DOKill(const Object& target, bool complete) {
     return TweenSystem::Current().KillAll(detail::TargetKey(&target), complete);
 }
 
+int DOComplete(const Object& target) { return TweenSystem::Current().CompleteAll(detail::TargetKey(&target)); }
+
 Tween DOColor(const std::shared_ptr<Material>& material, std::string property, Color to, float duration) {
     std::weak_ptr<Material> weak = material;
     auto get = [weak, property] {

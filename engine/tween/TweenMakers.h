@@ -53,6 +53,9 @@ Tween DOPath(Transform& transform, std::vector<Vector3> points, float duration);
 
 // Every tween whose target is this object; with complete they jump to their ends first.
 int DOKill(const Object& target, bool complete = false);
+// Every tween of this object jumps to its end and runs its completion (they stay only when they
+// do not auto-kill).
+int DOComplete(const Object& target);
 
 // A colour property of a material (a flash's "_OverlayColor", say). The material is the target;
 // once its last owner lets it go the tween stops without calling back.

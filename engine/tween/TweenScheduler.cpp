@@ -118,6 +118,42 @@ int TweenScheduler::KillWhere(const std::function<bool(const detail::TweenCore&)
     return killed;
 }
 
+int TweenScheduler::ForEachLive(const std::function<bool(const detail::TweenCore&)>& match,
+                                const std::function<void(detail::TweenCore&)>& action) {
+    Pass pass(*this);
+    int reached = 0;
+    std::size_t count = tweens_.size();  // tweens made by the action's callbacks wait
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<detail::TweenCore> t = tweens_[i];
+        if (t->killed || t->nested || !match(*t)) continue;
+        action(*t);
+        ++reached;
+    }
+    return reached;
+}
+
+int TweenScheduler::CompleteAll(const void* target) {
+    return ForEachLive([target](const detail::TweenCore& t) { return t.target == target && !t.completed; },
+                       [](detail::TweenCore& t) { t.Complete(); });
+}
+
+int TweenScheduler::Kill(const std::string& id, bool complete) {
+    if (id.empty()) return 0;
+    return KillWhere([&id](const detail::TweenCore& t) { return t.id == id; }, complete);
+}
+
+int TweenScheduler::Pause(const std::string& id) {
+    if (id.empty()) return 0;
+    return ForEachLive([&id](const detail::TweenCore& t) { return t.id == id && t.playing; },
+                       [](detail::TweenCore& t) { t.playing = false; });
+}
+
+int TweenScheduler::Play(const std::string& id) {
+    if (id.empty()) return 0;
+    return ForEachLive([&id](const detail::TweenCore& t) { return t.id == id && !t.playing; },
+                       [](detail::TweenCore& t) { t.playing = true; });
+}
+
 int TweenScheduler::KillAll(const void* target, bool complete) {
     return KillWhere([target](const detail::TweenCore& t) { return t.target == target; }, complete);
 }

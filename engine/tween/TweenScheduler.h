@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -38,6 +39,14 @@ public:
     // Every tween (not the ones inside sequences) with this target; returns how many.
     int KillAll(const void* target, bool complete = false);
     int KillEverything(bool complete = false);
+    // Every tween of this target jumps to its end and runs its completion; one that does not
+    // auto-kill stays, complete, and can be restarted. Returns how many.
+    int CompleteAll(const void* target);
+    // By the id a tween was given (SetId); each returns how many it reached. Like the calls by
+    // target they reach top-level tweens, not children of sequences.
+    int Kill(const std::string& id, bool complete = false);
+    int Pause(const std::string& id);
+    int Play(const std::string& id);
     bool IsTweening(const void* target) const;
     int ActiveCount() const;
 
@@ -57,6 +66,8 @@ private:
     Tween MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
     Tween AddEased(const std::shared_ptr<detail::EasedTween>& tween);
     int KillWhere(const std::function<bool(const detail::TweenCore&)>& match, bool complete);
+    int ForEachLive(const std::function<bool(const detail::TweenCore&)>& match,
+                    const std::function<void(detail::TweenCore&)>& action);
     void Sweep();
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;

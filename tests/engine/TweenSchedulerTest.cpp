@@ -257,6 +257,49 @@ TEST_F(TweenSchedulerTest, KillAllTouchesOnlyThatTarget) {
     EXPECT_EQ(tweens.KillAll(&first), 0);
 }
 
+TEST_F(TweenSchedulerTest, CompleteAllEndsATargetsTweensAndKeepsTheOnesThatDoNotAutoKill) {
+    int first = 0, second = 0;
+    float y = 0, z = 0;
+    Tween kept = MoveX(10, 1).SetTarget(&first).SetAutoKill(false).OnComplete(Note("x")).OnKill(Note("killed"));
+    tweens.To([&] { return y; }, [&](float v) { y = v; }, 4, 1).SetTarget(&first).OnComplete(Note("y"));
+    Tween other = tweens.To([&] { return z; }, [&](float v) { z = v; }, 4, 1).SetTarget(&second);
+    Run(0.25f);
+    EXPECT_EQ(tweens.CompleteAll(&first), 2);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 4);
+    EXPECT_EQ(events, (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(kept.IsActive());  // complete, waiting to be restarted
+    EXPECT_TRUE(kept.IsComplete());
+    EXPECT_EQ(tweens.CompleteAll(&first), 0);  // nothing left to end
+    kept.Restart();
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(x, 5);
+    EXPECT_LT(z, 4);
+    EXPECT_TRUE(other.IsPlaying());
+}
+
+TEST_F(TweenSchedulerTest, ById) {
+    float y = 0;
+    Tween shake = MoveX(10, 1).SetId("shake");
+    Tween plain = tweens.To([&] { return y; }, [&](float v) { y = v; }, 10, 1).SetEase(Ease::Linear);
+    Run(0.25f);
+    EXPECT_EQ(tweens.Pause("shake"), 1);
+    EXPECT_EQ(tweens.Pause("shake"), 0);  // paused already
+    EXPECT_EQ(tweens.Pause(""), 0);       // no id reaches nothing, not every tween without one
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(x, 2.5f);
+    EXPECT_FLOAT_EQ(y, 5);
+    EXPECT_EQ(tweens.Play("shake"), 1);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(x, 5);
+    EXPECT_EQ(tweens.Kill("nothing"), 0);
+    EXPECT_EQ(tweens.Kill("shake", true), 1);
+    EXPECT_EQ(x, 10);
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_TRUE(plain.IsPlaying());
+    EXPECT_EQ(tweens.Kill(""), 0);
+}
+
 TEST_F(TweenSchedulerTest, CallbacksMayMakeAndKillTweens) {
     float y = 0, z = 0;
     Tween zTween = tweens.To([&] { return z; }, [&](float v) { z = v; }, 1, 1).SetEase(Ease::Linear);
