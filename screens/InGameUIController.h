@@ -23,6 +23,25 @@ namespace Sticker::UI {
 
 class FreePrizeButton;
 class HealthPointUI;
+class PowerupUI;
+
+// The bundle offer before every fourth rewarded advertisement of the power-up buttons: it counts
+// the advertisements of this scene; the offer window fills showPopup. Until it does, the
+// advertisement follows at once and counts as a plain one.
+class BundleOfferCounter {
+public:
+    int CurrentWatchRVCount() const { return currentWatchRVCount_; }
+    void IncrementWatchRVCount() { ++currentWatchRVCount_; }
+    // Three counted and a window to show.
+    bool ShouldShowFirst() const;
+    // Opens the offer (the count starts again); onClosedWithoutBuying runs the advertisement.
+    void ShowPopup(std::function<void()> onClosedWithoutBuying);
+    // Filled by the bundle offer window.
+    std::function<void(std::function<void()> onClosedWithoutBuying)> showPopup;
+
+private:
+    int currentWatchRVCount_ = 0;
+};
 
 class InGameUIController : public Sticker::InGameUIController {
 public:
@@ -59,6 +78,12 @@ public:
         buttonDownload, buttonCheatZ, buttonCheatX, buttonCheatC;
     engine::Ref<engine::RectTransform> buttonWelcomeGift;
     engine::Ref<HealthPointUI> healthPointUI;
+    // ---- power-up buttons
+    engine::Ref<PowerupUI> powerUpCompass, powerUpHint, powerUpClock;
+    engine::Ref<Kvt::PanelCurrency> panelCurrencyHint, panelCurrencyCompass, panelCurrencyClock;
+    BundleOfferCounter bundleOffer;
+    // The shop window, for a button whose empty action is Buy; skipped while unset.
+    std::function<void()> openShop;
     // ---- placement marks
     engine::Ref<Kvt::PanelCurrency> panelCurrencyStar;
 
@@ -97,6 +122,20 @@ public:
     // The free prize's button on buttonFreePrize's object; null without one.
     UI::FreePrizeButton* FreePrizeButton() const;
     void PulsateFreePrizeButton() override;
+    // ---- power-up buttons
+    PowerupUI* PowerUpCompass() const { return powerUpCompass.Get(); }
+    PowerupUI* PowerUpHint() const { return powerUpHint.Get(); }
+    PowerupUI* PowerUpClock() const { return powerUpClock.Get(); }
+    PowerupUI* PowerUp(PowerupType type) const;
+    Kvt::PanelCurrency* PanelCurrency(PowerupType type) const;
+    void ForceDisablePowerUpCompass() override;
+    void ForceDisablePowerUpHint() override;
+    void ForceDisablePowerUpClock() override;
+    void RevokeForceDisablePowerUpCompass() override;
+    void RevokeForceDisablePowerUpHint() override;
+    void RevokeForceDisablePowerUpClock() override;
+    void PausePowerUpUpdateUI() override;
+    void ResumePowerUpUpdateUI() override;
     void SetCanvasInGameButtonBelowOverlay();
     void ResetCanvasInGameButton();
     void SetSortingOrder(int sortOrder);
@@ -111,8 +150,11 @@ public:
     // fly nothing.
     void SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
     void SpawnRewardPowerUp(const RewardPowerUpSO& reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
-    // The power-up buttons' fly-in (their fake-amount labels and panels); skipped while unset.
+    // The power-up buttons' fly-in (their fake-amount labels and panels): the button of the type
+    // shows its fake label while the icons fly to the panel of the type. Filled with that at
+    // creation; a test may put its own.
     std::function<void(PowerupType, engine::Vector2, int, std::function<void()>)> powerupFlyIn;
+    void FlyPowerUp(PowerupType type, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
 
     void ButtonHome_OnClick() { onButtonHomeClicked.Invoke(); }
     void ButtonCheatZ_OnClick() { onButtonCheatZClicked.Invoke(); }

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/helpers/CameraUtils.h"
 #include "foundation/helpers/TweenPresets.h"
+#include "play/GameController.h"
 #include "play/ui/ImageShineEffect.h"
 #include "screens/InGameUIController.h"
 #include "screens/WelcomeGiftController.h"
@@ -46,6 +47,11 @@ void WelcomeGiftUI::OnCreated() {
 
 void WelcomeGiftUI::OnStarted() {
     if (Instance() != this) return;
+    // While it shows it holds play (nested books stay shut).
+    if (GameController* level = GameController::Instance()) {
+        engine::Ref<WelcomeGiftUI> self(this);
+        level->inGameUIShowing.push_back([self] { return self && self->IsShowing(); });
+    }
     WelcomeGiftController* gift = WelcomeGiftController::Instance();
     canClaimGift = gift && gift->CanClaim();
     if (!canClaimGift) return;
