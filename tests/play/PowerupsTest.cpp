@@ -1,0 +1,195 @@
+// The level's power-ups over the shipped "Game" scene: what is refused spends nothing, the clock
+// always spends and adds its time, the hint on the page and through a closed nested book, and the
+// compass following a closed book's trigger until the book opens.
+#include "PlayFixture.h"
+#include "app/Events.h"
+#include "app/LevelScreens.h"
+#include "app/UserData.h"
+#include "play/CameraController.h"
+#include "play/items/Book.h"
+#include "play/items/StickerSlot.h"
+#include "play/ui/StickerUI.h"
+
+namespace play_test {
+namespace {
+
+using Sticker::GameController;
+using Sticker::LevelMode;
+using Sticker::PowerupType;
+using Sticker::UserData;
+
+// The camera moves only under a HUD.
+struct StandInHud : Sticker::InGameUIController {
+    void GameOver(bool, bool) override {}
+};
+
+class Powerups : public PlayRun {
+protected:
+    void SetUp() override {
+        PlayRun::SetUp();
+        engine::GameObject::Create("Hud").AddComponent<StandInHud>();
+        RegisterPage("Items/Daily_1");
+        UserData::Initialize();
+        for (PowerupType t : {PowerupType::Hint, PowerupType::Compass, PowerupType::Clock})
+            UserData::AddPowerup(t, 5 - UserData::Powerup(t));
+    }
+    GameController& Play(const LevelMode& mode = LevelMode::Normal) {
+        Select(mode, 1);
+        GameController& gc = LoadGame();
+        app.Frames(3);
+        EXPECT_TRUE(gc.HasSimulationStarted);
+        return gc;
+    }
+    void Leave() {
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(1);
+    }
+    // The first tray cell asks for sticker i.
+    static void FirstCellAsks(GameController& gc, int i) {
+        gc.stickerUIList[0]->StickerIndex = i;
+        gc.stickerUIList[0]->IsFilled = false;
+    }
+    static int Stock(PowerupType t) { return UserData::Powerup(t); }
+};
+
+TEST_F(Powerups, ARefusedPowerUpSpendsNothingAndBlocksNoTap) {
+    struct Case {
+        const char* name;
+        const LevelMode* mode;
+        std::function<void(GameController&)> setUp;
+        std::function<void(GameController&)> use;
+        PowerupType type;
+    };
+    auto fillTray = [](GameController& gc) {
+        for (auto& cell : gc.stickerUIList) cell->IsFilled = true;
+    };
+    const Case cases[] = {
+        {"a hint while one is active", &LevelMode::Normal, [](GameController& gc) { gc.PowerupHint(false); },
+         [](GameController& gc) { gc.PowerupHint(true); }, PowerupType::Hint},
+        {"a hint with every cell filled (place)", &LevelMode::Normal, fillTray, [](GameController& gc) { gc.PowerupHint(true); },
+         PowerupType::Hint},
+        {"a hint with every cell filled (peel)", &LevelMode::Daily, fillTray, [](GameController& gc) { gc.PowerupHint(true); },
+         PowerupType::Hint},
+        {"a compass while one runs", &LevelMode::Normal, [](GameController& gc) { gc.PowerupCompass(false, false); },
+         [](GameController& gc) { gc.PowerupCompass(true, false); }, PowerupType::Compass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController& gc = Play(*c.mode);
+        c.setUp(gc);
+        gc.handleTouchDisableCounter = 0;
+        const float timer = gc.powerupCompassTimer;
+        c.use(gc);
+        EXPECT_EQ(Stock(c.type), 5);
+        EXPECT_EQ(gc.handleTouchDisableCounter, 0);
+        EXPECT_EQ(gc.powerupCompassTimer, timer);
+        Leave();
+    }
+}
+
+TEST_F(Powerups, EachClockIsSpentWhateverItIsToldAndAddsThreeHundredSeconds) {
+    GameController& gc = Play();
+    int added = 0;
+    Sticker::Events::ADDGAMETIME().Add([&](int s) { added += s; }, this);
+    gc.PowerupClock(false);
+    gc.PowerupClock(true);
+    EXPECT_EQ(Stock(PowerupType::Clock), 3);
+    EXPECT_EQ(added, 600);
+    Sticker::Events::ADDGAMETIME().RemoveAll(this);
+    // Nobody listening: still spent.
+    gc.PowerupClock(false);
+    EXPECT_EQ(Stock(PowerupType::Clock), 2);
+}
+
+TEST_F(Powerups, AHintOnThePageGlowsAtOnceFliesTheCameraThereAndEndsWhenItsStickerIsPlaced) {
+    GameController& gc = Play();
+    FirstCellAsks(gc, 1);
+    gc.PowerupHint(true);
+    EXPECT_EQ(Stock(PowerupType::Hint), 4);
+    EXPECT_NEAR(gc.handleTouchDisableCounter, 0.2f, 1e-6f);
+    EXPECT_TRUE(gc.isPowerupHintActive);
+    EXPECT_TRUE(Slot(1)->IsHighlighted());
+    const engine::ParticleSystem& sparks = *gc.particleHintSparks;
+    EXPECT_TRUE(sparks.isEmitting());
+    EXPECT_EQ(sparks.sortingLayerName, GameController::SortingLayerDefault);
+    EXPECT_EQ(sparks.sortingOrder, Slot(1)->GetSortingOrder() + 1);
+    EXPECT_NEAR(sparks.transform().position().z, Slot(1)->transform().position().z - 1, 1e-4f);
+    app.Seconds(1.2);
+    const engine::Vector3 cam = engine::Camera::main()->transform().position();
+    // Clamped to the board.
+    const engine::Vector3 to = Sticker::CameraController::Instance()->GetClampedPosition(Slot(1)->transform().position());
+    EXPECT_NEAR(cam.x, to.x, 1e-3f);
+    EXPECT_NEAR(cam.y, to.y, 1e-3f);
+    EXPECT_NE(cam.x, 0);
+
+    gc.OnPowerupNextStep(0);  // another sticker: nothing
+    EXPECT_TRUE(gc.isPowerupHintActive);
+    gc.OnPowerupNextStep(1);
+    EXPECT_FALSE(gc.isPowerupHintActive);
+    EXPECT_FALSE(Slot(1)->IsHighlighted());
+    EXPECT_FALSE(sparks.isEmitting());
+    gc.PowerupHint(true);  // a new one may start
+    EXPECT_EQ(Stock(PowerupType::Hint), 3);
+}
+
+TEST_F(Powerups, AHintInAClosedNestedBookOpensItAfterTheCameraReachedTheTriggerAndOnlyThenGlows) {
+    GameController& gc = Play();
+    std::vector<double> opened;
+    std::function<void()> onOpened;
+    gc.powerupHooks.openNestedBook = [&](int trigger, std::function<void()> done) {
+        EXPECT_EQ(trigger, 3);
+        opened.push_back(engine::Time::time());
+        onOpened = std::move(done);
+    };
+    FirstCellAsks(gc, 4);
+    const double start = engine::Time::time();
+    gc.PowerupHint(true);
+    EXPECT_EQ(Stock(PowerupType::Hint), 4);
+    EXPECT_EQ(gc.targetPowerupHintReference.Get(), Slot(3));
+    EXPECT_FALSE(gc.isStickerUIInputEnabled);
+    EXPECT_FALSE(gc.isTouchStickerInputEnabled);
+    app.Seconds(0.9);
+    EXPECT_TRUE(opened.empty());
+    app.Seconds(0.3);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NEAR(opened[0] - start, 1, 2.0 / 60);
+    EXPECT_FALSE(Slot(4)->IsHighlighted());
+    const engine::Vector3 cam = engine::Camera::main()->transform().position();
+    EXPECT_NEAR(cam.x, Sticker::CameraController::Instance()->GetClampedPosition(Slot(3)->transform().position()).x, 1e-3f);
+
+    // Scaled open: the glow, nested sparks in the book, input back.
+    Slot(4)->BookParent()->gameObject().SetActive(true);
+    onOpened();
+    EXPECT_TRUE(Slot(4)->IsHighlighted());
+    EXPECT_TRUE(gc.isStickerUIInputEnabled);
+    EXPECT_TRUE(gc.isTouchStickerInputEnabled);
+    EXPECT_EQ(gc.particleHintSparks->sortingLayerName, GameController::SortingLayerNestedBook);
+    EXPECT_EQ(gc.particleHintSparks->transform().parent(), &Slot(4)->BookParent()->transform());
+    gc.OnPowerupNextStep(4);
+    EXPECT_FALSE(gc.isPowerupHintActive);
+    EXPECT_FALSE(Slot(4)->IsHighlighted());
+}
+
+TEST_F(Powerups, TheCompassRunsFifteenSecondsOnTheTriggerOfAClosedBookUntilThatBookIsOpened) {
+    GameController& gc = Play();
+    std::vector<const Sticker::Items::StickerSlot*> followed;
+    gc.frameHooks.compassFollowSticker = [&](Sticker::Items::StickerSlot& s) { followed.push_back(&s); };
+    FirstCellAsks(gc, 4);
+    gc.PowerupCompass(true, false);
+    EXPECT_EQ(Stock(PowerupType::Compass), 4);
+    EXPECT_EQ(gc.powerupCompassTimer, 15);
+    app.Frames(1);
+    EXPECT_EQ(gc.targetPowerupCompass.Get(), Slot(4));
+    EXPECT_EQ(followed, std::vector<const Sticker::Items::StickerSlot*>{Slot(3)});
+    gc.OnPowerupNextStep(3);  // the trigger tapped: its book opens
+    EXPECT_FALSE(gc.targetPowerupCompassReference);
+    EXPECT_EQ(followed.back(), Slot(4));
+    gc.OnPowerupNextStep(4);  // placed: the next frame picks the next sticker
+    EXPECT_FALSE(gc.targetPowerupCompass);
+    app.Seconds(15);
+    EXPECT_FALSE(gc.isPowerupCompassActive);
+    EXPECT_EQ(gc.powerupCompassTimer, 0);
+}
+
+}  // namespace
+}  // namespace play_test
