@@ -47,12 +47,6 @@ void GameController::UnbindPowerups() {
     hud->onPowerupClockClicked.RemoveAll(this);
 }
 
-bool GameController::IsShowingInGameUI() const {
-    for (const auto& showing : inGameUIShowing)
-        if (showing && showing()) return true;
-    return false;
-}
-
 void GameController::SpendPowerup(PowerupType type) {
     DataUpLoading& flow = DataUpLoading::GetInstance();
     flow.SetEvent(DataUpLoading::ConsumeOutputSource::game_panel, DataUpLoading::ConsumeOutputAction::cost,
@@ -102,8 +96,9 @@ void GameController::PowerupHint(bool decrementStack) {
     engine::Ref<Items::StickerSlot> target(slot);
     const int triggerIndex = trigger->StickerIndex();
     auto open = [self, target, triggerIndex] {
-        if (!self || !self->powerupHooks.openNestedBook) return;
-        self->powerupHooks.openNestedBook(triggerIndex, [self, target] {
+        if (!self) return;
+        // Under a window that holds play the book stays shut: input waits for the next unpause.
+        self->OpenNestedBook(triggerIndex, [self, target] {
             if (!self) return;
             self->targetPowerupHintReference.Reset();
             if (target && self->isPowerupHintActive && self->targetPowerupHint == target) {

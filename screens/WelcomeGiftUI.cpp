@@ -48,10 +48,8 @@ void WelcomeGiftUI::OnCreated() {
 void WelcomeGiftUI::OnStarted() {
     if (Instance() != this) return;
     // While it shows it holds play (nested books stay shut).
-    if (GameController* level = GameController::Instance()) {
-        engine::Ref<WelcomeGiftUI> self(this);
-        level->inGameUIShowing.push_back([self] { return self && self->IsShowing(); });
-    }
+    if (GameController* level = GameController::Instance())
+        level->holdsPlay.Add([this](bool& held) { held = held || IsShowing(); }, this);
     WelcomeGiftController* gift = WelcomeGiftController::Instance();
     canClaimGift = gift && gift->CanClaim();
     if (!canClaimGift) return;
@@ -131,6 +129,7 @@ void WelcomeGiftUI::OnRemoved() {
             }
         if (buttonClose) buttonClose->onClick.RemoveAll(this);
         if (buttonClaim) buttonClaim->onClick.RemoveAll(this);
+        if (GameController* level = GameController::Instance()) level->holdsPlay.RemoveAll(this);
     }
     SceneSingleton::OnRemoved();
 }

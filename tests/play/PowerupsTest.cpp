@@ -134,13 +134,6 @@ TEST_F(Powerups, AHintOnThePageGlowsAtOnceFliesTheCameraThereAndEndsWhenItsStick
 
 TEST_F(Powerups, AHintInAClosedNestedBookOpensItAfterTheCameraReachedTheTriggerAndOnlyThenGlows) {
     GameController& gc = Play();
-    std::vector<double> opened;
-    std::function<void()> onOpened;
-    gc.powerupHooks.openNestedBook = [&](int trigger, std::function<void()> done) {
-        EXPECT_EQ(trigger, 3);
-        opened.push_back(engine::Time::time());
-        onOpened = std::move(done);
-    };
     FirstCellAsks(gc, 4);
     const double start = engine::Time::time();
     gc.PowerupHint(true);
@@ -148,26 +141,45 @@ TEST_F(Powerups, AHintInAClosedNestedBookOpensItAfterTheCameraReachedTheTriggerA
     EXPECT_EQ(gc.targetPowerupHintReference.Get(), Slot(3));
     EXPECT_FALSE(gc.isStickerUIInputEnabled);
     EXPECT_FALSE(gc.isTouchStickerInputEnabled);
-    app.Seconds(0.9);
-    EXPECT_TRUE(opened.empty());
-    app.Seconds(0.3);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NEAR(opened[0] - start, 1, 2.0 / 60);
-    EXPECT_FALSE(Slot(4)->IsHighlighted());
+    double openedAt = -1, glowedAt = -1;
+    for (int f = 0; f < 5 * 60 && glowedAt < 0; ++f) {
+        app.Frames(1);
+        if (openedAt < 0 && gc.IsNestedBookOpen()) openedAt = engine::Time::time() - start;
+        if (Slot(4)->IsHighlighted()) glowedAt = engine::Time::time() - start;
+    }
+    // The book opens once the camera has reached its trigger; the glow only when it is open.
+    EXPECT_NEAR(openedAt, 1, 2.0 / 60);
+    EXPECT_GE(glowedAt, openedAt);
+    EXPECT_EQ(gc.CurrentNestedBook(), Slot(4)->BookParent());
     const engine::Vector3 cam = engine::Camera::main()->transform().position();
     EXPECT_NEAR(cam.x, Sticker::CameraController::Instance()->GetClampedPosition(Slot(3)->transform().position()).x, 1e-3f);
-
-    // Scaled open: the glow, nested sparks in the book, input back.
-    Slot(4)->BookParent()->gameObject().SetActive(true);
-    onOpened();
-    EXPECT_TRUE(Slot(4)->IsHighlighted());
     EXPECT_TRUE(gc.isStickerUIInputEnabled);
     EXPECT_TRUE(gc.isTouchStickerInputEnabled);
+    EXPECT_FALSE(gc.targetPowerupHintReference);
     EXPECT_EQ(gc.particleHintSparks->sortingLayerName, GameController::SortingLayerNestedBook);
     EXPECT_EQ(gc.particleHintSparks->transform().parent(), &Slot(4)->BookParent()->transform());
     gc.OnPowerupNextStep(4);
     EXPECT_FALSE(gc.isPowerupHintActive);
     EXPECT_FALSE(Slot(4)->IsHighlighted());
+}
+
+TEST_F(Powerups, AHintWhoseBookIsHeldShutUnderAWindowNeitherGlowsNorHandsInputBackUntilTheUnpause) {
+    GameController& gc = Play();
+    bool held = true;
+    gc.holdsPlay.Add([&](bool& h) { h = h || held; }, this);
+    FirstCellAsks(gc, 4);
+    gc.PowerupHint(true);
+    app.Seconds(2);
+    EXPECT_FALSE(gc.IsNestedBookOpen());
+    EXPECT_FALSE(Slot(4)->IsHighlighted());
+    EXPECT_FALSE(gc.isStickerUIInputEnabled);
+    EXPECT_TRUE(gc.isPowerupHintActive);
+    held = false;
+    gc.PauseGame();
+    gc.UnpauseGame();
+    EXPECT_TRUE(gc.isStickerUIInputEnabled);
+    EXPECT_TRUE(gc.isTouchStickerInputEnabled);
+    gc.holdsPlay.RemoveAll(this);
 }
 
 TEST_F(Powerups, TheCompassRunsFifteenSecondsOnTheTriggerOfAClosedBookUntilThatBookIsOpened) {
