@@ -1,0 +1,179 @@
+// The HUD's power-up buttons in the shipped "Game" scene: a tap with stock uses the power-up, an
+// empty button offers its advertisement once, the number stays at the old count until the grant
+// has flown in, the bundle offer before every fourth advertisement, the greyed-out state, and the
+// windows that hold play.
+#include "ScreensFixture.h"
+#include "app/Events.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/kvt/CurrencyEffectController.h"
+#include "screens/PowerupUI.h"
+#include "screens/RewardPopupController.h"
+#include "screens/WelcomeGiftUI.h"
+
+namespace screens_test {
+namespace {
+
+using Sticker::GameController;
+using Sticker::LevelMode;
+using Sticker::PowerupType;
+using Sticker::UserData;
+using Sticker::UI::PowerupUI;
+using Sticker::UI::RewardPopupController;
+
+class PowerupButtons : public ScreensRun {
+protected:
+    void SetUp() override {
+        ScreensRun::SetUp();
+        engine::UiSystem::Install(std::nullopt);
+        Kvt::CurrencyEffectController::RegisterTypes();  // the fly-in's icons
+        engine::GameObject::Create("AppController").AddComponent<Sticker::AppController>();
+        for (PowerupType t : {PowerupType::Hint, PowerupType::Compass, PowerupType::Clock}) SetStock(t, 0);
+        level = &Play(LevelMode::Normal, 1);
+    }
+    static void SetStock(PowerupType t, int n) { UserData::AddPowerup(t, n - UserData::Powerup(t)); }
+    PowerupUI& Button(PowerupType t) {
+        PowerupUI* b = Hud().PowerUp(t);
+        EXPECT_NE(b, nullptr);
+        return *b;
+    }
+    // A tap with a no-ad card standing in for the video.
+    void TapWithCard(PowerupUI& b) {
+        UserData::AddNoAds(1, true, false);
+        b.button->onClick.Invoke();
+    }
+    void Decline() {
+        app.Seconds(2);  // past the decline's delay
+        RewardPopupController::Instance()->Hide();
+    }
+
+    GameController* level = nullptr;
+};
+
+TEST_F(PowerupButtons, WithStockATapUsesThePowerUpOfItsButton) {
+    int added = 0;
+    Sticker::Events::ADDGAMETIME().Add([&](int s) { added += s; }, this);
+    for (PowerupType t : {PowerupType::Hint, PowerupType::Compass, PowerupType::Clock}) SetStock(t, 2);
+    app.Frames(2);
+    Button(PowerupType::Hint).button->onClick.Invoke();
+    EXPECT_TRUE(level->isPowerupHintActive);
+    Button(PowerupType::Compass).button->onClick.Invoke();
+    EXPECT_EQ(level->powerupCompassTimer, 15);
+    Button(PowerupType::Clock).button->onClick.Invoke();
+    EXPECT_EQ(added, 300);
+    for (PowerupType t : {PowerupType::Hint, PowerupType::Compass, PowerupType::Clock}) EXPECT_EQ(UserData::Powerup(t), 1);
+    Sticker::Events::ADDGAMETIME().RemoveAll(this);
+}
+
+TEST_F(PowerupButtons, AnEmptyButtonShowsItsAdvertisementIconOnceAndStaysUsable) {
+    PowerupUI& hint = Button(PowerupType::Hint);
+    app.Seconds(0.5);
+    EXPECT_TRUE(hint.shouldDoOnEmptyAction);
+    EXPECT_TRUE(hint.iconAds->gameObject().activeSelf());
+    // Popped in once: had it started again each frame it would still be near 0.
+    EXPECT_NEAR(hint.iconAds->transform().localScale().x, 1, 1e-3f);
+    EXPECT_TRUE(hint.button->interactable());
+    // Stock again: the icon goes and the badge shows the count.
+    SetStock(PowerupType::Hint, 2);
+    app.Seconds(0.5);
+    EXPECT_FALSE(hint.shouldDoOnEmptyAction);
+    EXPECT_FALSE(hint.iconAds->gameObject().activeSelf());
+    EXPECT_EQ(hint.textAmount->text, "2");
+}
+
+TEST_F(PowerupButtons, AfterTheAdvertisementTheNumberKeepsTheOldCountUntilTheGrantHasFlownIn) {
+    struct Case {
+        const char* name;
+        bool multiply;
+        int stock;
+    } cases[] = {{"declined", false, 1}, {"tripled", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetStock(PowerupType::Hint, 0);
+        PowerupUI& hint = Button(PowerupType::Hint);
+        app.Seconds(0.5);
+        TapWithCard(hint);
+        EXPECT_EQ(UserData::Powerup(PowerupType::Hint), 1);  // granted first
+        RewardPopupController& popup = *RewardPopupController::Instance();
+        EXPECT_TRUE(popup.IsShowing());
+        EXPECT_EQ(popup.Placement(), "power_up_hint");
+        if (c.multiply) {
+            app.Seconds(0.5);
+            popup.OnCompleteShowRewardedAd();
+        } else {
+            Decline();
+        }
+        EXPECT_EQ(hint.textAmount->text, "0");
+        const double flying = SecondsUntil([&] { return hint.textFakeAmount->gameObject().activeSelf(); }, 3);
+        EXPECT_LT(flying, 3);
+        EXPECT_EQ(hint.textAmount->text, "0");
+        EXPECT_FALSE(hint.textAmount->gameObject().activeSelf());
+        SecondsUntil([&] { return hint.textAmount->gameObject().activeSelf(); }, 5);
+        app.Frames(1);
+        EXPECT_FALSE(hint.textFakeAmount->gameObject().activeSelf());
+        EXPECT_EQ(hint.textAmount->text, std::to_string(c.stock));
+        EXPECT_EQ(UserData::Powerup(PowerupType::Hint), c.stock);
+        EXPECT_FALSE(hint.isPauseUIUpdate);
+    }
+}
+
+TEST_F(PowerupButtons, TheBundleOfferComesBeforeEveryFourthAdvertisementOnceItsWindowIsThere) {
+    for (bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow);
+        Sticker::UI::BundleOfferCounter& offer = Hud().bundleOffer;
+        std::function<void()> closeOffer;
+        int offers = 0;
+        offer.showPopup = withWindow ? [&](std::function<void()> onClosed) {
+            ++offers;
+            closeOffer = std::move(onClosed);
+        } : std::function<void(std::function<void()>)>{};
+        std::vector<int> adsPerTap;
+        for (int tap = 0; tap < 8; ++tap) {
+            SetStock(PowerupType::Clock, 0);
+            app.Seconds(0.3);
+            const std::int64_t cards = UserData::NoAds() + 1;
+            TapWithCard(Button(PowerupType::Clock));
+            if (closeOffer) {
+                EXPECT_EQ(UserData::NoAds(), cards);  // no advertisement before the offer closes
+                std::exchange(closeOffer, {})();
+            }
+            adsPerTap.push_back(static_cast<int>(cards - UserData::NoAds()));
+            Decline();
+            app.Seconds(3);
+        }
+        EXPECT_EQ(adsPerTap, std::vector<int>(8, 1));
+        EXPECT_EQ(offers, withWindow ? 2 : 0);
+        // Taps 4 and 8 came after the offer: not counted, and the offer started the count again.
+        EXPECT_EQ(offer.CurrentWatchRVCount(), withWindow ? 0 : 8);
+        // The count lives for the scene.
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(1);
+        level = &Play(LevelMode::Normal, 1);
+    }
+}
+
+TEST_F(PowerupButtons, AForceDisabledButtonStaysGreyWithStockUntilRevoked) {
+    SetStock(PowerupType::Compass, 3);
+    app.Frames(2);
+    Hud().ForceDisablePowerUpCompass();
+    app.Seconds(0.5);
+    PowerupUI& compass = Button(PowerupType::Compass);
+    EXPECT_FALSE(compass.button->interactable());
+    EXPECT_EQ(compass.iconPowerup->material, compass.materialGreyscale);
+    Hud().RevokeForceDisablePowerUpCompass();
+    app.Frames(1);
+    EXPECT_TRUE(compass.button->interactable());
+    EXPECT_EQ(compass.iconPowerup->material, nullptr);
+}
+
+TEST_F(PowerupButtons, TheWelcomeGiftWindowHoldsPlayWhileItShows) {
+    auto* window = Sticker::UI::WelcomeGiftUI::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(level->IsShowingInGameUI());
+    window->Show();
+    EXPECT_TRUE(level->IsShowingInGameUI());
+    window->Hide();
+    EXPECT_FALSE(level->IsShowingInGameUI());
+}
+
+}  // namespace
+}  // namespace screens_test
