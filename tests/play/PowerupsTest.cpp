@@ -1,12 +1,15 @@
 // The level's power-ups over the shipped "Game" scene: what is refused spends nothing, the clock
-// always spends and adds its time, the hint on the page and through a closed nested book, and the
-// compass following a closed book's trigger until the book opens.
+// always spends and adds its time, each spend is reported as the game panel's cost, the hint on
+// the page and through a closed nested book, and the compass following a closed book's trigger
+// until the book opens, for 15 s of play.
 #include "PlayFixture.h"
+#include "app/DataUpLoading.h"
 #include "app/Events.h"
 #include "app/LevelScreens.h"
 #include "app/UserData.h"
 #include "play/CameraController.h"
 #include "play/items/Book.h"
+#include "play/items/StickerPiece.h"
 #include "play/items/StickerSlot.h"
 #include "play/ui/StickerUI.h"
 
@@ -50,6 +53,12 @@ protected:
         gc.stickerUIList[0]->IsFilled = false;
     }
     static int Stock(PowerupType t) { return UserData::Powerup(t); }
+    // Sticker i set on its slot as a drop there does.
+    static void Place(GameController& gc, int i) {
+        Sticker::Items::StickerPiece* piece = gc.SpawnStickerPiece(i, false);
+        ASSERT_NE(piece, nullptr);
+        gc.SetStickerSlotToFilled(*piece, i, true);
+    }
 };
 
 TEST_F(Powerups, ARefusedPowerUpSpendsNothingAndBlocksNoTap) {
@@ -101,6 +110,30 @@ TEST_F(Powerups, EachClockIsSpentWhateverItIsToldAndAddsThreeHundredSeconds) {
     EXPECT_EQ(Stock(PowerupType::Clock), 2);
 }
 
+TEST_F(Powerups, EachSpendIsReportedAsTheGamePanelsCostAndTheReportContextIsClearedAfter) {
+    struct Case {
+        std::function<void(GameController&)> use;
+        PowerupType type;
+        const char* line;
+    } cases[] = {
+        {[](GameController& gc) { gc.PowerupHint(true); }, PowerupType::Hint,
+         "DataUpLoading.ConsumeOutputEvent:prop_magnifier  source:game_panel  type:cost"},
+        {[](GameController& gc) { gc.PowerupCompass(true, false); }, PowerupType::Compass,
+         "DataUpLoading.ConsumeOutputEvent:prop_compass  source:game_panel  type:cost"},
+        {[](GameController& gc) { gc.PowerupClock(false); }, PowerupType::Clock,
+         "DataUpLoading.ConsumeOutputEvent:prop_addtime  source:game_panel  type:cost"},
+    };
+    GameController& gc = Play();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        app.log().Clear();
+        c.use(gc);
+        EXPECT_EQ(Stock(c.type), 4);
+        EXPECT_EQ(app.log().Count(c.line), 1);
+        EXPECT_FALSE(Sticker::DataUpLoading::GetInstance().IsSet());
+    }
+}
+
 TEST_F(Powerups, AHintOnThePageGlowsAtOnceFliesTheCameraThereAndEndsWhenItsStickerIsPlaced) {
     GameController& gc = Play();
     FirstCellAsks(gc, 1);
@@ -124,7 +157,7 @@ TEST_F(Powerups, AHintOnThePageGlowsAtOnceFliesTheCameraThereAndEndsWhenItsStick
 
     gc.OnPowerupNextStep(0);  // another sticker: nothing
     EXPECT_TRUE(gc.isPowerupHintActive);
-    gc.OnPowerupNextStep(1);
+    Place(gc, 1);
     EXPECT_FALSE(gc.isPowerupHintActive);
     EXPECT_FALSE(Slot(1)->IsHighlighted());
     EXPECT_FALSE(sparks.isEmitting());
@@ -158,7 +191,7 @@ TEST_F(Powerups, AHintInAClosedNestedBookOpensItAfterTheCameraReachedTheTriggerA
     EXPECT_FALSE(gc.targetPowerupHintReference);
     EXPECT_EQ(gc.particleHintSparks->sortingLayerName, GameController::SortingLayerNestedBook);
     EXPECT_EQ(gc.particleHintSparks->transform().parent(), &Slot(4)->BookParent()->transform());
-    gc.OnPowerupNextStep(4);
+    Place(gc, 4);
     EXPECT_FALSE(gc.isPowerupHintActive);
     EXPECT_FALSE(Slot(4)->IsHighlighted());
 }
@@ -190,6 +223,7 @@ TEST_F(Powerups, TheCompassRunsFifteenSecondsOnTheTriggerOfAClosedBookUntilThatB
     gc.PowerupCompass(true, false);
     EXPECT_EQ(Stock(PowerupType::Compass), 4);
     EXPECT_EQ(gc.powerupCompassTimer, 15);
+    EXPECT_NEAR(gc.handleTouchDisableCounter, 0.2f, 1e-6f);
     app.Frames(1);
     EXPECT_EQ(gc.targetPowerupCompass.Get(), Slot(4));
     EXPECT_EQ(followed, std::vector<const Sticker::Items::StickerSlot*>{Slot(3)});
@@ -198,7 +232,15 @@ TEST_F(Powerups, TheCompassRunsFifteenSecondsOnTheTriggerOfAClosedBookUntilThatB
     EXPECT_EQ(followed.back(), Slot(4));
     gc.OnPowerupNextStep(4);  // placed: the next frame picks the next sticker
     EXPECT_FALSE(gc.targetPowerupCompass);
-    app.Seconds(15);
+    // Fifteen seconds of play: a pause in between does not count.
+    app.Seconds(5);
+    gc.PauseGame();
+    app.Seconds(5);
+    gc.UnpauseGame();
+    app.Seconds(9.5);
+    EXPECT_TRUE(gc.isPowerupCompassActive);
+    EXPECT_NEAR(gc.powerupCompassTimer, 0.5f, 0.05f);
+    app.Seconds(0.6);
     EXPECT_FALSE(gc.isPowerupCompassActive);
     EXPECT_EQ(gc.powerupCompassTimer, 0);
 }

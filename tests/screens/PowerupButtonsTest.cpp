@@ -1,9 +1,11 @@
 // The HUD's power-up buttons in the shipped "Game" scene: a tap with stock uses the power-up, an
-// empty button offers its advertisement once, the number stays at the old count until the grant
-// has flown in, the bundle offer before every fourth advertisement, the greyed-out state, and the
-// windows that hold play.
+// empty button offers its advertisement once, pauses the level before it and reports the grant,
+// the number stays at the old count until the grant has flown in, the bundle offer before every
+// fourth advertisement, the greyed-out state, and the windows that hold play.
 #include "ScreensFixture.h"
+#include "app/DataUpLoading.h"
 #include "app/Events.h"
+#include "engine/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/kvt/CurrencyEffectController.h"
 #include "screens/PowerupUI.h"
@@ -78,6 +80,47 @@ TEST_F(PowerupButtons, AnEmptyButtonShowsItsAdvertisementIconOnceAndStaysUsable)
     EXPECT_FALSE(hint.shouldDoOnEmptyAction);
     EXPECT_FALSE(hint.iconAds->gameObject().activeSelf());
     EXPECT_EQ(hint.textAmount->text, "2");
+}
+
+TEST_F(PowerupButtons, AnEmptyButtonPausesTheLevelBeforeItsAdvertisementAndReportsTheGrantAsTheGamePanelsVideo) {
+    struct Case {
+        PowerupType type;
+        const char* placement;
+        const char* grant;
+    } cases[] = {
+        {PowerupType::Compass, "power_up_compass", "DataUpLoading.ConsumeOutputEvent:prop_compass  source:game_panel  type:output"},
+        {PowerupType::Hint, "power_up_hint", "DataUpLoading.ConsumeOutputEvent:prop_magnifier  source:game_panel  type:output"},
+        {PowerupType::Clock, "power_up_clock", "DataUpLoading.ConsumeOutputEvent:prop_addtime  source:game_panel  type:output"},
+    };
+    Sticker::Events::STARTGAMETIME().Add(
+        [](bool run) {
+            if (!run) engine::Log::Info("countdown stopped");
+        },
+        this);
+    auto lineOf = [&](std::string_view text) {
+        const auto& lines = app.log().Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].text.find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        app.Seconds(0.5);
+        app.log().Clear();
+        TapWithCard(Button(c.type));
+        // The countdown stops before the card stands in for the video.
+        const int stopped = lineOf("countdown stopped"), video = lineOf("prop_noAd  source:noad_card");
+        EXPECT_GE(stopped, 0);
+        EXPECT_GT(video, stopped);
+        EXPECT_GT(lineOf(c.grant), video);
+        EXPECT_EQ(UserData::Powerup(c.type), 1);
+        EXPECT_EQ(RewardPopupController::Instance()->Placement(), c.placement);
+        EXPECT_FALSE(Sticker::DataUpLoading::GetInstance().IsSet());
+        Decline();
+        app.Seconds(3);
+        SetStock(c.type, 0);
+    }
+    Sticker::Events::STARTGAMETIME().RemoveAll(this);
 }
 
 TEST_F(PowerupButtons, AfterTheAdvertisementTheNumberKeepsTheOldCountUntilTheGrantHasFlownIn) {
