@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # End to end: the HUD's power-up buttons in a level opened by --level main:2, driven by
-# content/scripts/powerups.txt and read from outside. A player holding three of each taps the hint
-# once and the clock twice: the stored settings hold 2 hints, 1 clock and the 3 compasses untouched,
-# and the log has the clock's line twice. A fresh player taps the empty compass button online: the
-# desktop host's simulated video grants one, stored, and the development server receives that
-# flow as the game panel's video grant, while the spends of the first run were reported as costs.
-# Usage: powerups.sh GLIMMERFOLD DEVSERVER SCENE_PROBE TAP_SCRIPT
+# content/scripts/powerups.txt and read from outside, against the development server. A player
+# holding three of each taps the hint once and the clock twice: the stored settings hold 2 hints,
+# 1 clock and the 3 compasses untouched, the log has the clock's line and the countdown's 300 s
+# more twice, and the server received the spends as the game panel's cost. A fresh player runs
+# content/scripts/powerups-video.txt: the empty compass button's video (the desktop host's simulated
+# one) grants a compass, which the player then uses: none is stored, and the server received the
+# game panel's video grant and then its cost.
+# Usage: powerups.sh GLIMMERFOLD DEVSERVER SCENE_PROBE TAP_SCRIPT VIDEO_SCRIPT
 set -euo pipefail
 game=$1
 devserver=$2
 probe=$3
 taps=$4
+video=$5
 work=$(mktemp -d)
 server_pid=""
 port=""
@@ -44,6 +47,7 @@ for want in Hint:2 Clock:1 Compass:3; do
     fail "spend: ${want%%:*} stock is $(stock "$spend" "${want%%:*}"), not ${want#*:}"
 done
 [ "$(grep -c "InGame PowerupClock Clicked : Use Clock" "$work/spend.log")" = 2 ] || fail "spend: the clock's line is not there twice"
+[ "$(grep -c "Add GameTime time:300" "$work/spend.log")" = 2 ] || fail "spend: the countdown did not gain 300 s twice"
 
 # The flows of one goods kind the server kept, in order: "action|source|eventType|num|balance".
 flows() {
@@ -57,14 +61,13 @@ flows() {
 [ "$(flows prop_addtime)" = $'cost|game_panel|cost|1|2\ncost|game_panel|cost|1|1' ] ||
   fail "spend: the clocks' flows: $(flows prop_addtime)"
 
-# The advertisement: a fresh player's empty compass button.
+# The advertisement: a fresh player refills the empty compass button by video and uses the compass.
 ads="$work/ads"
-{
-  echo "# The empty compass button: its advertisement."
-  echo "7.0 tap 301 2088"
-} >"$work/ads.txt"
-out=$(run "$ads" --level main:2 --script "$work/ads.txt" --seconds 12 "${server[@]}" 2>"$work/ads.log")
+out=$(run "$ads" --level main:2 --script "$video" --seconds 17 "${server[@]}" 2>"$work/ads.log")
 echo "ads: $out"
-[ "$(stock "$ads" Compass)" = 1 ] || fail "ads: the video granted $(stock "$ads" Compass) compasses, not 1"
-[ "$(flows prop_compass)" = "video_get|game_panel|output|1|1" ] || fail "ads: the compass's flow: $(flows prop_compass)"
+[[ "$out" == *"(scenes: Boot, Game)"* ]] || fail "ads: the run should stay in Game"
+grep -q "rewarded clip completed" "$work/ads.log" || fail "ads: no video was played"
+[ "$(stock "$ads" Compass)" = 0 ] || fail "ads: $(stock "$ads" Compass) compasses left, not 0"
+[ "$(flows prop_compass)" = $'video_get|game_panel|output|1|1\ncost|game_panel|cost|1|0' ] ||
+  fail "ads: the compass's flows: $(flows prop_compass)"
 echo "powerups: ok"
