@@ -36,17 +36,6 @@ protected:
         for (PowerupType t : {PowerupType::Hint, PowerupType::Compass, PowerupType::Clock})
             UserData::AddPowerup(t, 5 - UserData::Powerup(t));
     }
-    GameController& Play(const LevelMode& mode = LevelMode::Normal) {
-        Select(mode, 1);
-        GameController& gc = LoadGame();
-        app.Frames(3);
-        EXPECT_TRUE(gc.HasSimulationStarted);
-        return gc;
-    }
-    void Leave() {
-        engine::SceneManager::UnloadScene("Game");
-        app.Frames(1);
-    }
     // The first tray cell asks for sticker i.
     static void FirstCellAsks(GameController& gc, int i) {
         gc.stickerUIList[0]->StickerIndex = i;
