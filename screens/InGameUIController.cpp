@@ -199,16 +199,6 @@ void InGameUIController::ResumePowerUpUpdateUI() {
     ForEachPowerUp({PowerUpCompass(), PowerUpHint(), PowerUpClock()}, [](PowerupUI& b) { b.ResumeUpdateUI(); });
 }
 
-bool BundleOfferCounter::ShouldShowFirst() const {
-    return showPopup && currentWatchRVCount_ >= PowerupUI::kBundleOfferEvery;
-}
-
-void BundleOfferCounter::ShowPopup(std::function<void()> onClosedWithoutBuying) {
-    currentWatchRVCount_ = 0;
-    if (showPopup) showPopup(std::move(onClosedWithoutBuying));
-    else if (onClosedWithoutBuying) onClosedWithoutBuying();
-}
-
 float InGameUIController::TraySpacing(bool portrait, float rowWidth, float cellWidth) {
     if (portrait) return defaultBoardStickerUISpacing;
     return std::clamp(rowWidth - (3 * cellWidth + kLandscapeCellMargin), 0.0f, kMaxLandscapeSpacing);

@@ -25,24 +25,6 @@ class FreePrizeButton;
 class HealthPointUI;
 class PowerupUI;
 
-// The bundle offer before every fourth rewarded advertisement of the power-up buttons: it counts
-// the advertisements of this scene; the offer window fills showPopup. Until it does, the
-// advertisement follows at once and counts as a plain one.
-class BundleOfferCounter {
-public:
-    int CurrentWatchRVCount() const { return currentWatchRVCount_; }
-    void IncrementWatchRVCount() { ++currentWatchRVCount_; }
-    // Three counted and a window to show.
-    bool ShouldShowFirst() const;
-    // Opens the offer (the count starts again); onClosedWithoutBuying runs the advertisement.
-    void ShowPopup(std::function<void()> onClosedWithoutBuying);
-    // Filled by the bundle offer window.
-    std::function<void(std::function<void()> onClosedWithoutBuying)> showPopup;
-
-private:
-    int currentWatchRVCount_ = 0;
-};
-
 class InGameUIController : public Sticker::InGameUIController {
 public:
     static constexpr const char* kTypeName = "Sticker.InGameUIController";
@@ -81,7 +63,6 @@ public:
     // ---- power-up buttons
     engine::Ref<PowerupUI> powerUpCompass, powerUpHint, powerUpClock;
     engine::Ref<Kvt::PanelCurrency> panelCurrencyHint, panelCurrencyCompass, panelCurrencyClock;
-    BundleOfferCounter bundleOffer;
     // The shop window, for a button whose empty action is Buy; skipped while unset.
     std::function<void()> openShop;
     // ---- placement marks

@@ -13,6 +13,7 @@
 #include "foundation/helpers/TweenSequences.h"
 #include "play/GameController.h"
 #include "screens/InGameUIController.h"
+#include "screens/PopupOfferBundle.h"
 #include "screens/RewardPopupController.h"
 
 namespace Sticker::UI {
@@ -243,15 +244,11 @@ void PowerupUI::OnClick() {
             break;
         }
         case OnEmptyAction::WatchAds: {
-            InGameUIController* hud = InGameUIController::Instance();
-            if (!hud || !hud->bundleOffer.ShouldShowFirst()) {
-                ShowRewardedAd(false);
-                break;
-            }
             engine::Ref<PowerupUI> self(this);
-            hud->bundleOffer.ShowPopup([self] {
+            const bool offered = PopupOfferBundle::OpenBeforeAdvertisement([self] {
                 if (self) self->ShowRewardedAd(true);
             });
+            if (!offered) ShowRewardedAd(false);
             break;
         }
         case OnEmptyAction::None: break;
@@ -286,7 +283,7 @@ void PowerupUI::ShowRewardedAd(bool offerShown) {
                 me.OnHideComplete(false);
             }
             if (!offerShown)
-                if (InGameUIController* hud = InGameUIController::Instance()) hud->bundleOffer.IncrementWatchRVCount();
+                if (PopupOfferBundle* offer = PopupOfferBundle::Instance()) offer->IncrementWatchRVCount();
         }
         return UserData::GetAccumulatedRewards(placement);
     });

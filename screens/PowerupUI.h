@@ -26,8 +26,6 @@ public:
     static constexpr float kIconSeconds = 0.25f, kBadgeInSeconds = 0.75f, kBadgeOutSeconds = 0.15f;
     static constexpr float kPulseInterval = 1.6f, kPulseHalf = 0.8f, kPulseScale = 1.2f, kPulseStopSeconds = 0.25f;
     static constexpr int kMultiplier = 3;
-    // Rewarded advertisements before the bundle offer comes first.
-    static constexpr int kBundleOfferEvery = 3;
     static constexpr const char* kPlacementPrefix = "power_up_";
 
     enum class OnEmptyAction { WatchAds = 0, Buy = 1, ListenAds = 2, None = 3 };

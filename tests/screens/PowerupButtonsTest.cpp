@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/kvt/CurrencyEffectController.h"
+#include "screens/PopupOfferBundle.h"
 #include "screens/PowerupUI.h"
 #include "screens/RewardPopupController.h"
 #include "screens/WelcomeGiftUI.h"
@@ -159,39 +160,29 @@ TEST_F(PowerupButtons, AfterTheAdvertisementTheNumberKeepsTheOldCountUntilTheGra
     }
 }
 
-TEST_F(PowerupButtons, TheBundleOfferComesBeforeEveryFourthAdvertisementOnceItsWindowIsThere) {
-    for (bool withWindow : {false, true}) {
-        SCOPED_TRACE(withWindow);
-        Sticker::UI::BundleOfferCounter& offer = Hud().bundleOffer;
-        std::function<void()> closeOffer;
-        int offers = 0;
-        offer.showPopup = withWindow ? [&](std::function<void()> onClosed) {
-            ++offers;
-            closeOffer = std::move(onClosed);
-        } : std::function<void(std::function<void()>)>{};
-        std::vector<int> adsPerTap;
-        for (int tap = 0; tap < 8; ++tap) {
-            SetStock(PowerupType::Clock, 0);
-            app.Seconds(0.3);
-            const std::int64_t cards = UserData::NoAds() + 1;
-            TapWithCard(Button(PowerupType::Clock));
-            if (closeOffer) {
-                EXPECT_EQ(UserData::NoAds(), cards);  // no advertisement before the offer closes
-                std::exchange(closeOffer, {})();
-            }
-            adsPerTap.push_back(static_cast<int>(cards - UserData::NoAds()));
-            Decline();
-            app.Seconds(3);
+TEST_F(PowerupButtons, TheBundleOfferComesBeforeEveryFourthAdvertisementAndClosingItShowsTheAdvertisement) {
+    PopupOfferBundle* offer = PopupOfferBundle::Instance();
+    ASSERT_NE(offer, nullptr);
+    std::vector<int> adsPerTap;
+    std::vector<int> offeredAt;
+    for (int tap = 0; tap < 8; ++tap) {
+        SetStock(PowerupType::Clock, 0);
+        app.Seconds(0.3);
+        const std::int64_t cards = UserData::NoAds() + 1;
+        TapWithCard(Button(PowerupType::Clock));
+        if (offer->IsShowing()) {
+            offeredAt.push_back(tap + 1);
+            EXPECT_EQ(UserData::NoAds(), cards);  // no advertisement before the offer closes
+            offer->ButtonClose_OnClick();
         }
-        EXPECT_EQ(adsPerTap, std::vector<int>(8, 1));
-        EXPECT_EQ(offers, withWindow ? 2 : 0);
-        // Taps 4 and 8 came after the offer: not counted, and the offer started the count again.
-        EXPECT_EQ(offer.CurrentWatchRVCount(), withWindow ? 0 : 8);
-        // The count lives for the scene.
-        engine::SceneManager::UnloadScene("Game");
-        app.Frames(1);
-        level = &Play(LevelMode::Normal, 1);
+        adsPerTap.push_back(static_cast<int>(cards - UserData::NoAds()));
+        Decline();
+        app.Seconds(3);
     }
+    EXPECT_EQ(adsPerTap, std::vector<int>(8, 1));
+    EXPECT_EQ(offeredAt, (std::vector<int>{4, 8}));
+    // Taps 4 and 8 came after the offer: not counted, and the offer started the count again.
+    EXPECT_EQ(offer->CurrentWatchRVCount(), 0);
 }
 
 TEST_F(PowerupButtons, AForceDisabledButtonStaysGreyWithStockUntilRevoked) {
