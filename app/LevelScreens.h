@@ -100,6 +100,14 @@ public:
     virtual void MoveSavedPanel(bool moveIn, bool isSaveSuccess) {}
     // Switches the display's canvases on or off (a capture hides them).
     virtual void SetCanvasesEnabled(bool enabled) {}
+    // ---- power-up buttons
+    // Raised by a button used with power-ups in stock; the level binds them to its power-ups.
+    engine::Event<> onPowerupCompassClicked;
+    engine::Event<> onPowerupHintClicked;
+    engine::Event<> onPowerupClockClicked;
+    // Freezes / resumes the shown counts of all three buttons (a grant flying in).
+    virtual void PausePowerUpUpdateUI() {}
+    virtual void ResumePowerUpUpdateUI() {}
     // ---- placement marks
     // The star counter the placement stars fly to; null without one.
     virtual Kvt::PanelCurrency* PanelCurrencyStar() { return nullptr; }

@@ -57,6 +57,7 @@
 #include "play/PeelEffect.h"
 #include "play/RevealController.h"
 #include "play/ui/ImageShineEffect.h"
+#include "play/ui/PanelClockCurrency.h"
 #include "play/ui/PanelCompassCurrency.h"
 #include "play/ui/PanelHintCurrency.h"
 #include "play/ui/StickerUI.h"
@@ -100,6 +101,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<CurrencyEffectInBoardController>(CurrencyEffectInBoardController::kTypeName);
     engine::TypeRegistry::Register<PanelCompassCurrency>(PanelCompassCurrency::kTypeName);
     engine::TypeRegistry::Register<PanelHintCurrency>(PanelHintCurrency::kTypeName);
+    engine::TypeRegistry::Register<PanelClockCurrency>(PanelClockCurrency::kTypeName);
     engine::TypeRegistry::Register<MovingStickerController>(MovingStickerController::kTypeName);
     engine::TypeRegistry::Register<SpawnFollowCurveController>(SpawnFollowCurveController::kTypeName);
     engine::TypeRegistry::Register<SpawnFollowCurve>(SpawnFollowCurve::kTypeName);
@@ -186,6 +188,7 @@ void GameController::OnRemoved() {
     onIncorrectPeel.Clear();
     onRevived.Clear();
     UnbindLevelEnd();
+    UnbindPowerups();
     if (CameraController* camera = CameraController::Instance()) camera->KillZoomOutTween();
     LevelSession::OnRemoved();
 }
@@ -238,6 +241,7 @@ engine::Routine GameController::StartLevel() {
     }
     TrackLevelStart();
     BindLevelEnd();
+    BindPowerups();
 
     co_await engine::NextFrame();
     if (CameraController* camera = CameraController::Instance()) camera->RefreshHighlights();
@@ -791,6 +795,7 @@ void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int sti
         ++PlacedStickersCount;
     }
     slot->FillStickerSlot(piece);
+    OnPowerupNextStep(stickerIndex);
     HandleMovingSticker(stickerIndex, false);
     for (auto& hidden : set.stickersToReveal)
         if (hidden) hidden->RevealSticker();
@@ -807,6 +812,8 @@ void GameController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("nestedFrameTemplate", nestedFrameTemplate);
     fields.ReadRef("nestedOverlayTemplate", nestedOverlayTemplate);
     fields.ReadRef("nestedArrowTemplate", nestedArrowTemplate);
+    fields.ReadRef("particleHintSparks", particleHintSparks);
+    fields.ReadRef("particleHintSparksShape", particleHintSparksShape);
     fields.ReadRef("spriteBorderBlack", spriteBorderBlack);
     fields.ReadRef("spriteBorderWhite", spriteBorderWhite);
     fields.ReadRef("particleTransitionTemplate", particleTransitionTemplate);

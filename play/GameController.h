@@ -14,6 +14,7 @@
 #include "app/LevelInfo.h"
 #include "app/LevelMetadata.h"
 #include "app/LevelSession.h"
+#include "app/PowerupType.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -21,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "foundation/corvel/Stage.h"
@@ -431,6 +433,30 @@ public:
     void HandleCorrectPeelSticker(engine::Vector3 inputPosition);
     void HandleIncorrectPeelSticker(engine::Vector3 inputPosition);
 
+    // ---- power-ups (GameControllerPowerups.cpp)
+    static constexpr float kPowerupTapBlock = 0.2f, kHintCameraSeconds = 1;
+    static constexpr const char* kClockLog = "InGame PowerupClock Clicked : Use Clock";
+    engine::Ref<Items::StickerSlot> targetPowerupHint;
+    // The trigger of the closed nested book that holds the hint's slot, while the camera flies there.
+    engine::Ref<Items::StickerSlot> targetPowerupHintReference;
+    // Scene values: the place mechanic's sparks and the peel mechanic's sparks.
+    engine::Ref<engine::ParticleSystem> particleHintSparks, particleHintSparksShape;
+    engine::Sequence sequenceReversePowerupHint;
+
+    // Refused (nothing spent) while a hint is active or no tray cell is left unfilled.
+    void PowerupHint(bool decrementStack);
+    void PlayHintSparkParticle(Items::StickerSlot& slot, bool isNested);
+    void PlayHintReverseAnimation(Items::StickerSlot& slot);
+    // Refused (nothing spent) while a compass runs.
+    void PowerupCompass(bool decrementStack, bool byAudioAds);
+    // Always spends one, whatever decrementStack says, and adds the clock's time to the countdown.
+    void PowerupClock(bool decrementStack);
+    // A sticker was placed, peeled or its nested book opened: the hint ends or the compass moves on.
+    void OnPowerupNextStep(int stickerIndex);
+    // The compass for an audio advertisement: the request is recorded and nothing answers it.
+    void TryPowerupOnAdsListened(PowerupType powerupType, std::function<void(bool)> onRequestCompleted);
+    void ResumeAudioAd() {}
+
     // ---- depth and sorting bands
     void UpdateStickersZPosition(int stickerIndex);
     void UpdateComicStripBackgroundsZPosition(int stickerIndex);
@@ -491,6 +517,13 @@ private:
     // Saved indices that name a sticker the player places, each once.
     std::vector<int> RestorableIndices(bool allowBuildStickers) const;
     void RestoreCamera(bool hadProgress);
+
+    // ---- power-ups
+    void BindPowerups();
+    void UnbindPowerups();
+    // One of the type from stock, in the power-up panel's spend context.
+    static void SpendPowerup(PowerupType type);
+    void StopHint();
 
     bool isGamePaused = false;
     int builtItemCount_ = 0;

@@ -229,6 +229,7 @@ void GameController::SetStickerSlotToFilled(StickerPiece& piece, int i, bool ani
     piece.SetSortingOrder(slot->GetSortingOrder());
     piece.SetStickerPieceOnFilled(slot->ColoredSprite());
     slot->FillStickerSlot(piece);
+    OnPowerupNextStep(i);
     CheckIfPlacedStickerIsInteractable(i);
 
     if (animate) {

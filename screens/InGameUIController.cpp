@@ -37,6 +37,8 @@
 #include "screens/OfferTypes.h"
 #include "screens/HeartUI.h"
 #include "screens/BlimpController.h"
+#include "screens/PowerupUI.h"
+#include "foundation/kvt/CurrencyEffectController.h"
 #include "screens/ButtonWelcomeGift.h"
 #include "screens/SecretGiftUIController.h"
 #include "screens/RetryUIController.h"
@@ -91,6 +93,7 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<InGameUIController>(kTypeName);
     engine::TypeRegistry::Register<HealthPointUI>(HealthPointUI::kTypeName);
     engine::TypeRegistry::Register<HeartUI>(HeartUI::kTypeName);
+    engine::TypeRegistry::Register<PowerupUI>(PowerupUI::kTypeName);
     engine::TypeRegistry::Register<KeyCurrencyUIController>(KeyCurrencyUIController::kTypeName);
     engine::TypeRegistry::Register<PanelKey>(PanelKey::kTypeName);
     engine::TypeRegistry::Register<Timer>(Timer::kTypeName);
@@ -154,6 +157,58 @@ void InGameUIController::SpawnRewardPowerUp(const RewardPowerUpSO& reward, engin
     powerupFlyIn(reward.Type(), startPosition, amount == -1 ? reward.Amount() : amount, std::move(onComplete));
 }
 
+void InGameUIController::FlyPowerUp(PowerupType type, engine::Vector2 startPosition, int amount, std::function<void()> onComplete) {
+    engine::Ref<PowerupUI> button(PowerUp(type));
+    if (button) button->ShowCurrencyAmount();
+    auto done = [button, onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+        if (button) button->HideCurrencyAmount();
+    };
+    Kvt::CurrencyEffectController::Instance().SpawnCurrency(amount, startPosition, PanelCurrency(type), false, "", {}, {}, std::move(done), {}, 1, 0);
+}
+
+PowerupUI* InGameUIController::PowerUp(PowerupType type) const {
+    switch (type) {
+        case PowerupType::Compass: return powerUpCompass.Get();
+        case PowerupType::Hint: return powerUpHint.Get();
+        case PowerupType::Clock: return powerUpClock.Get();
+        case PowerupType::None: break;
+    }
+    return nullptr;
+}
+
+Kvt::PanelCurrency* InGameUIController::PanelCurrency(PowerupType type) const {
+    switch (type) {
+        case PowerupType::Compass: return panelCurrencyCompass.Get();
+        case PowerupType::Hint: return panelCurrencyHint.Get();
+        case PowerupType::Clock: return panelCurrencyClock.Get();
+        case PowerupType::None: break;
+    }
+    return nullptr;
+}
+
+namespace {
+template <typename Fn> void ForEachPowerUp(std::initializer_list<PowerupUI*> buttons, Fn fn) {
+    for (PowerupUI* button : buttons)
+        if (button) fn(*button);
+}
+}  // namespace
+
+void InGameUIController::ForceDisablePowerUpCompass() { ForEachPowerUp({PowerUpCompass()}, [](PowerupUI& b) { b.ForceDisable(); }); }
+void InGameUIController::ForceDisablePowerUpHint() { ForEachPowerUp({PowerUpHint()}, [](PowerupUI& b) { b.ForceDisable(); }); }
+void InGameUIController::ForceDisablePowerUpClock() { ForEachPowerUp({PowerUpClock()}, [](PowerupUI& b) { b.ForceDisable(); }); }
+void InGameUIController::RevokeForceDisablePowerUpCompass() {
+    ForEachPowerUp({PowerUpCompass()}, [](PowerupUI& b) { b.RevokeForceDisable(); });
+}
+void InGameUIController::RevokeForceDisablePowerUpHint() { ForEachPowerUp({PowerUpHint()}, [](PowerupUI& b) { b.RevokeForceDisable(); }); }
+void InGameUIController::RevokeForceDisablePowerUpClock() { ForEachPowerUp({PowerUpClock()}, [](PowerupUI& b) { b.RevokeForceDisable(); }); }
+void InGameUIController::PausePowerUpUpdateUI() {
+    ForEachPowerUp({PowerUpCompass(), PowerUpHint(), PowerUpClock()}, [](PowerupUI& b) { b.PauseUpdateUI(); });
+}
+void InGameUIController::ResumePowerUpUpdateUI() {
+    ForEachPowerUp({PowerUpCompass(), PowerUpHint(), PowerUpClock()}, [](PowerupUI& b) { b.ResumeUpdateUI(); });
+}
+
 float InGameUIController::TraySpacing(bool portrait, float rowWidth, float cellWidth) {
     if (portrait) return defaultBoardStickerUISpacing;
     return std::clamp(rowWidth - (3 * cellWidth + kLandscapeCellMargin), 0.0f, kMaxLandscapeSpacing);
@@ -194,6 +249,12 @@ void InGameUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("buttonWelcomeGift", buttonWelcomeGift);
     fields.ReadRef("healthPointUI", healthPointUI);
     fields.ReadRef("panelCurrencyStar", panelCurrencyStar);
+    fields.ReadRef("powerUpCompass", powerUpCompass);
+    fields.ReadRef("powerUpHint", powerUpHint);
+    fields.ReadRef("powerUpClock", powerUpClock);
+    fields.ReadRef("panelCurrencyHint", panelCurrencyHint);
+    fields.ReadRef("panelCurrencyCompass", panelCurrencyCompass);
+    fields.ReadRef("panelCurrencyClock", panelCurrencyClock);
     fields.Read("SilhouetteColor", SilhouetteColor);
     fields.Read("ReverseBlackColor", ReverseBlackColor);
 }
@@ -219,6 +280,9 @@ void InGameUIController::OnCreated() {
     if (Sticker::InGameUIController::Instance() != this) return;
     Events::GAMEOVER().Add([this](bool isWin, bool bDeath) { GameOver(isWin, bDeath); }, this);
     ResolveBoardRefs();
+    powerupFlyIn = [this](PowerupType type, engine::Vector2 from, int amount, std::function<void()> onComplete) {
+        FlyPowerUp(type, from, amount, std::move(onComplete));
+    };
 }
 
 void InGameUIController::OnStarted() {
@@ -260,6 +324,12 @@ void InGameUIController::OnStarted() {
     bind(buttonCheatX, &InGameUIController::ButtonCheatX_OnClick);
     bind(buttonCheatC, &InGameUIController::ButtonCheatC_OnClick);
     bind(buttonDownload, &InGameUIController::ButtonDownload_OnClick);
+    auto forward = [this](const engine::Ref<PowerupUI>& button, engine::Event<>& to) {
+        if (button) button->onPowerupClicked.Add([&to] { to.Invoke(); }, this);
+    };
+    forward(powerUpCompass, onPowerupCompassClicked);
+    forward(powerUpHint, onPowerupHintClicked);
+    forward(powerUpClock, onPowerupClockClicked);
 }
 
 void InGameUIController::OnRemoved() {
@@ -267,6 +337,8 @@ void InGameUIController::OnRemoved() {
         orientation->onScreenOrientationChanged.RemoveAll(this);
     TweenSequences::Clear(showInGameUISequence);
     TweenSequences::Clear(hideInGameUISequence);
+    for (PowerupUI* button : {PowerUpCompass(), PowerUpHint(), PowerUpClock()})
+        if (button) button->onPowerupClicked.RemoveAll(this);
     if (Sticker::InGameUIController::Instance() == this) Events::GAMEOVER().RemoveAll(this);
     Sticker::InGameUIController::OnRemoved();
 }

@@ -23,6 +23,7 @@ namespace Sticker::UI {
 
 class FreePrizeButton;
 class HealthPointUI;
+class PowerupUI;
 
 class InGameUIController : public Sticker::InGameUIController {
 public:
@@ -59,6 +60,11 @@ public:
         buttonDownload, buttonCheatZ, buttonCheatX, buttonCheatC;
     engine::Ref<engine::RectTransform> buttonWelcomeGift;
     engine::Ref<HealthPointUI> healthPointUI;
+    // ---- power-up buttons
+    engine::Ref<PowerupUI> powerUpCompass, powerUpHint, powerUpClock;
+    engine::Ref<Kvt::PanelCurrency> panelCurrencyHint, panelCurrencyCompass, panelCurrencyClock;
+    // The shop window, for a button whose empty action is Buy; skipped while unset.
+    std::function<void()> openShop;
     // ---- placement marks
     engine::Ref<Kvt::PanelCurrency> panelCurrencyStar;
 
@@ -99,6 +105,20 @@ public:
     void PulsateFreePrizeButton() override;
     void SetCanvasInGameButtonBelowOverlay() override;
     void ResetCanvasInGameButton() override;
+    // ---- power-up buttons
+    PowerupUI* PowerUpCompass() const { return powerUpCompass.Get(); }
+    PowerupUI* PowerUpHint() const { return powerUpHint.Get(); }
+    PowerupUI* PowerUpClock() const { return powerUpClock.Get(); }
+    PowerupUI* PowerUp(PowerupType type) const;
+    Kvt::PanelCurrency* PanelCurrency(PowerupType type) const;
+    void ForceDisablePowerUpCompass() override;
+    void ForceDisablePowerUpHint() override;
+    void ForceDisablePowerUpClock() override;
+    void RevokeForceDisablePowerUpCompass() override;
+    void RevokeForceDisablePowerUpHint() override;
+    void RevokeForceDisablePowerUpClock() override;
+    void PausePowerUpUpdateUI() override;
+    void ResumePowerUpUpdateUI() override;
     void SetSortingOrder(int sortOrder);
     void EnableButtonShop();
     void DisableButtonShop();
@@ -111,8 +131,11 @@ public:
     // fly nothing.
     void SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
     void SpawnRewardPowerUp(const RewardPowerUpSO& reward, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
-    // The power-up buttons' fly-in (their fake-amount labels and panels); skipped while unset.
+    // The power-up buttons' fly-in (their fake-amount labels and panels): the button of the type
+    // shows its fake label while the icons fly to the panel of the type. Filled with that at
+    // creation; a test may put its own.
     std::function<void(PowerupType, engine::Vector2, int, std::function<void()>)> powerupFlyIn;
+    void FlyPowerUp(PowerupType type, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
 
     void ButtonHome_OnClick() { onButtonHomeClicked.Invoke(); }
     void ButtonCheatZ_OnClick() { onButtonCheatZClicked.Invoke(); }

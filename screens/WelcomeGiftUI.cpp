@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/helpers/CameraUtils.h"
 #include "foundation/helpers/TweenPresets.h"
+#include "play/GameController.h"
 #include "play/ui/ImageShineEffect.h"
 #include "screens/InGameUIController.h"
 #include "screens/WelcomeGiftController.h"
@@ -46,6 +47,9 @@ void WelcomeGiftUI::OnCreated() {
 
 void WelcomeGiftUI::OnStarted() {
     if (Instance() != this) return;
+    // While it shows it holds play (nested books stay shut).
+    if (GameController* level = GameController::Instance())
+        level->holdsPlay.Add([this](bool& held) { held = held || IsShowing(); }, this);
     WelcomeGiftController* gift = WelcomeGiftController::Instance();
     canClaimGift = gift && gift->CanClaim();
     if (!canClaimGift) return;
@@ -125,6 +129,7 @@ void WelcomeGiftUI::OnRemoved() {
             }
         if (buttonClose) buttonClose->onClick.RemoveAll(this);
         if (buttonClaim) buttonClaim->onClick.RemoveAll(this);
+        if (GameController* level = GameController::Instance()) level->holdsPlay.RemoveAll(this);
     }
     SceneSingleton::OnRemoved();
 }

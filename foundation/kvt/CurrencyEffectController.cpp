@@ -105,7 +105,12 @@ void CurrencyEffectController::SpawnCurrency(std::int32_t count, engine::Vector2
                                              std::optional<engine::Vector2> positionModifier, std::function<void()> onComplete,
                                              std::function<void()> onSequenceComplete, float spreadMultiplier,
                                              float randomScaleFactor) {
-    if (!target) return;
+    // A flight of nothing, or to no counter, flies nothing: its completion runs at once, so a
+    // counter frozen for it is not left waiting.
+    if (!target || count == 0) {
+        if (onComplete) engine::Engine::Guard("currency flight complete", onComplete);
+        return;
+    }
     const std::string id = target->Id();
     const Currency* entry = nullptr;
     for (const Currency& c : currencies)

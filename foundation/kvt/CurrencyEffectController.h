@@ -4,8 +4,8 @@
 // is delivered one frame after the last icon. A persistent singleton from its template
 // "Singletons/Kvt.CurrencyEffectController", which holds one entry per currency id. Flights run on
 // scaled frame time. A flight whose counter is destroyed (a scene change, a closed popup) is
-// dropped with its icons, and its onComplete does not run; a flight to a counter without an entry
-// flies nothing and completes at once.
+// dropped with its icons, and its onComplete does not run; a flight of 0, to no counter or to a
+// counter without an entry flies nothing and completes at once.
 #include <cstdint>
 #include <functional>
 #include <memory>

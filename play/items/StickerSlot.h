@@ -59,6 +59,7 @@ public:
     int GetSortingLayerID();
     void ActivateHighlighter();
     void DisableHighlighter();
+    bool IsHighlighted() const { return playHighlightEffect; }
     // The nested book the slot lies in, else the controller's book.
     Book* BookParent() const;
     Book* NestedBook() const { return nestedBook.Get(); }

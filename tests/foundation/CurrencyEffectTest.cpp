@@ -116,17 +116,20 @@ TEST_F(CurrencyEffectTest, AFlightWhosePanelDiesIsDroppedWithItsIcons) {
     }
 }
 
-TEST_F(CurrencyEffectTest, UnknownCurrenciesZeroAmountsAndAbsentPanelsStartNothing) {
+TEST_F(CurrencyEffectTest, UnknownCurrenciesZeroAmountsAndAbsentPanelsFlyNothingAndCompleteAtOnce) {
     int completed = 0;
     auto done = [&] { ++completed; };
     panel->id = "Gems";
     fx->SpawnCurrency(5, {0, 0}, panel, false, "", {}, {}, done);
-    EXPECT_EQ(completed, 1);  // an unknown currency completes at once
+    EXPECT_EQ(completed, 1);
+    // A counter frozen for these must not wait for a flight that never comes.
     panel->id = "Key";
     fx->SpawnCurrency(0, {0, 0}, panel, false, "", {}, {}, done);
+    EXPECT_EQ(completed, 2);
     fx->SpawnCurrency(5, {0, 0}, nullptr, false, "", {}, {}, done);
+    EXPECT_EQ(completed, 3);
     t.Seconds(1);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(completed, 3);
     EXPECT_TRUE(fx->effect.empty());
     EXPECT_EQ(panel->valueToBeAdded, 0);
     EXPECT_EQ(Spawned(), 0);

@@ -5,6 +5,8 @@
 //   scene_probe entry PORT KEY        prints the value ("v") of the archive entry KEY as JSON, or
 //                                     "absent"
 //   scene_probe patch-login PORT JSON merges JSON into the login data the server gives
+//   scene_probe events PORT PATH      prints the bodies of the analytics events the server kept
+//                                     whose path starts with PATH, as one JSON array
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -67,6 +69,14 @@ int main(int argc, char** argv) {
         else std::printf("%s\n", entries[argv[3]]["v"].dump().c_str());
         return 0;
     }
+    if (command == "events" && argc == 4) {
+        const auto events = Control(argv[2], "events?path=" + engine::UrlEncode(argv[3]));
+        if (!events.is_array()) return 1;
+        nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+        for (const auto& e : events) bodies.push_back(e["body"]);
+        std::printf("%s\n", bodies.dump().c_str());
+        return 0;
+    }
     if (command == "patch-login" && argc == 4) {
         engine::HttpRequest request;
         request.method = engine::HttpMethod::Post;
@@ -76,6 +86,6 @@ int main(int argc, char** argv) {
         const engine::HttpResponse answer = test::DevServer::Fetch(std::move(request), 10);
         return answer.transportFailed || answer.status != 200 ? 1 : 0;
     }
-    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY | patch-login PORT JSON\n");
+    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY | events PORT PATH | patch-login PORT JSON\n");
     return 2;
 }

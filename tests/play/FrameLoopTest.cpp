@@ -23,18 +23,6 @@ protected:
         CameraRun::SetUp();
         RegisterPage("Items/Daily_1");
     }
-    // Normal level 1 (or the peel level Daily 1) once play has started.
-    GameController& Play(const LevelMode& mode = LevelMode::Normal, std::int64_t level = 1) {
-        Select(mode, level);
-        GameController& gc = LoadGame();
-        app.Frames(3);
-        EXPECT_TRUE(gc.HasSimulationStarted);
-        return gc;
-    }
-    void Leave() {
-        engine::SceneManager::UnloadScene("Game");
-        app.Frames(1);
-    }
     // A HUD bar over the top 300 pixels of the screen, on the HUD's layer.
     void AddHudBar() {
         auto& canvasObject = engine::GameObject::Create("HudCanvas");

@@ -101,6 +101,18 @@ protected:
         EXPECT_NE(gc, nullptr);
         return *gc;
     }
+    // The level once play has started; Leave unloads it again.
+    Sticker::GameController& Play(const Sticker::LevelMode& mode = Sticker::LevelMode::Normal, std::int64_t level = 1) {
+        Select(mode, level);
+        Sticker::GameController& gc = LoadGame();
+        app.Frames(3);
+        EXPECT_TRUE(gc.HasSimulationStarted);
+        return gc;
+    }
+    void Leave() {
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(1);
+    }
     Sticker::Items::StickerSlot* Slot(int i) {
         auto* gc = Sticker::GameController::Instance();
         return gc && gc->Book() ? gc->Book()->GetRelatedStickerSlot(i) : nullptr;
