@@ -195,14 +195,6 @@ void GameController::SetPaused(bool paused) {
     if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(!paused);
 }
 
-void GameController::CloseNestedBook() {
-    Items::Book* nested = currentNestedBook.Get();
-    if (!nested) return;
-    onNestedBookClosed.Invoke(currentNestedBookStickerIndex);
-    nested->gameObject().SetActive(false);
-    currentNestedBook.Reset();
-}
-
 // ---- start and loading
 
 engine::Routine GameController::StartLevel() {

@@ -271,8 +271,6 @@ public:
     void GameOverTipTime();
     // A peel level on the player's first peel ever: the hand taps a sticker, the HUD says how.
     void OnFirstTimePlayReverseMechanic();
-    // Closes the open nested book (its animation comes with the nested books).
-    void CloseNestedBook();
 
     engine::Routine InitializeLevel();
     void SetupLevelInEditor();
@@ -355,6 +353,39 @@ public:
     // When the app comes back during a drag, the drag is released where the finger last was.
     void HandleNormalGameMechanicPause(bool pause);
     void OnAppPause(bool paused) override;
+
+    // ---- nested books (GameControllerNested.cpp)
+    // Opens the nested book of the trigger sticker at its fixed screen place; a book already open
+    // is closed first. Refused while a window holds play (onComplete is then dropped); otherwise
+    // onComplete runs once the book has scaled open.
+    void OpenNestedBook(int stickerIndex, std::function<void()> onComplete = {});
+    // Closes the open nested book at once; nothing without one.
+    void CloseNestedBook();
+    bool IsNestedBookOpen() const { return static_cast<bool>(currentNestedBook); }
+    // The nested book that sticker opens, null when it opens none.
+    Items::Book* NestedBookOf(int stickerIndex) const;
+    void ResetNestedBackgroundPosition();
+    // After a slot is filled: starts the completion of the open nested book once it is complete.
+    void SetNestedBookOnFilled();
+    bool IsNestedBookComplete() const;
+    void OnNestedBookComplete();
+    // The book a slot belongs to (its parent's), else the main book.
+    Items::Book* GetBookParent(const Items::StickerSlot& stickerSlot) const;
+    Items::Book* GetBookParent(int stickerIndex) const;
+    // Frames the first build sticker for its tutorial and returns its index.
+    int BuildStickerTutorial();
+    int GetFirstBuildStickerIndex() const;
+    engine::Vector3 GetStickerPosition(int stickerIndex) const;
+    engine::Vector2 GetStickerSize(int stickerIndex) const;
+    // The piece, place and size of the slot of currentStickerIndex.
+    Items::StickerPiece* GetPlacedSticker() const;
+    engine::Vector3 GetPlacedStickerPosition() const;
+    engine::Vector2 GetPlacedStickerSize() const;
+    void SetGameHasNestedTutorial();
+    // A window that holds play is showing (the ad break, and every popup that adds itself to
+    // holdsPlay: each listener sets the flag while it shows). Nested books stay closed meanwhile.
+    bool IsShowingInGameUI() const;
+    engine::Event<bool&> holdsPlay;
 
     // ---- depth and sorting bands
     void UpdateStickersZPosition(int stickerIndex);
