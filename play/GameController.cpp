@@ -37,6 +37,7 @@
 #include "play/CompassController.h"
 #include "play/HandGestureController.h"
 #include "play/CurrencyEffectInBoardController.h"
+#include "play/CustomNestedCompleteController.h"
 #include "play/InteractableStickerAnimation.h"
 #include "play/MarkController.h"
 #include "play/MovingStickerController.h"
@@ -100,6 +101,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<SpawnFollowCurve>(SpawnFollowCurve::kTypeName);
     // The screen capture.
     engine::TypeRegistry::Register<ScreenCaptureController>(ScreenCaptureController::kTypeName);
+    engine::TypeRegistry::Register<CustomNestedCompleteController>(CustomNestedCompleteController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -427,6 +429,9 @@ void GameController::SetupNestedBook(Items::Book& nested) {
     }
     for (auto& r : nested.nestedForeignStickers)
         if (r) r->sortingOrder += high + 1;
+    if (mainBook)
+        for (auto& set : mainBook->stickerSets)
+            if (set.nestedBook.Get() == &nested) nested.SetTriggerSticker(set.stickerSlot.Get());
 }
 
 void GameController::SetupCamera() {
