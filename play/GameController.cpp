@@ -146,6 +146,7 @@ void GameController::OnCreated() {
     frameHooks.disableCompass = [] {
         if (CompassController* compass = CompassController::Instance()) compass->DisableCompass();
     };
+    frameHooks.getTouchedSticker = [this](engine::Vector3 screenPosition) { OpenTouchedNestedBook(screenPosition); };
     BindPictureReveal();
 }
 
@@ -750,6 +751,9 @@ void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int sti
     for (auto& hidden : set.stickersToReveal)
         if (hidden) hidden->RevealSticker();
     piece.SetStickerPieceOnFilled(set.color);
+    // Drawn, and so tapped, at its slot's order as a placed piece is: at 0 a restored trigger
+    // could never open its book.
+    piece.SetSortingOrder(slot->GetSortingOrder());
     if (!set.nestedBook) slot->PlayAnimation();
 }
 

@@ -312,7 +312,7 @@ public:
     engine::Vector3 offsetPos{};
     float stickerHeightScaler = 0;
     float offsetHeightPercentage = 0;
-    bool firstPlacedStickerInteractable = false;
+    bool firstPlacedStickerInteractable = true;
     bool HasNestedTutorial = false;
     std::vector<engine::Ref<Items::Background>> comicStripBackgrounds;
 
@@ -394,6 +394,8 @@ public:
     // Where an open book stands and how large, at the camera's present framing.
     engine::Vector3 NestedBookScreenPosition() const;
     engine::Vector3 NestedBookScreenScale(const Items::Book& nested) const;
+    // A board tap (screen point): the topmost placed sticker under it opens its nested book.
+    void OpenTouchedNestedBook(engine::Vector3 screenPosition);
 
     // ---- depth and sorting bands
     void UpdateStickersZPosition(int stickerIndex);

@@ -2,6 +2,7 @@
 // completion (reveal, optional custom animation, then it closes by itself), and what tutorials
 // and slots ask about books.
 #include <algorithm>
+#include <array>
 
 #include "app/LevelScreens.h"
 #include "engine/Engine.h"
@@ -9,9 +10,13 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/device/Device.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenMakers.h"
+#include "foundation/kvt/KvtController.h"
 #include "play/CameraController.h"
 #include "play/CurrencyEffectInBoardController.h"
 #include "play/CustomNestedCompleteController.h"
@@ -31,6 +36,8 @@ constexpr float kOpenStartScale = 0.01f;
 constexpr float kOpenOvershoot = 2;
 constexpr float kLandscapeFramingDrop = 1.5f;
 constexpr float kBuildFramingDuration = 1;
+// A tap weighs at most this many colliders under it.
+constexpr std::size_t kTapHits = 5;
 }  // namespace
 
 engine::Vector3 GameController::NestedBookScreenPosition() const {
@@ -114,6 +121,28 @@ void GameController::CloseNestedBook() {
     if (CameraController* camera = CameraController::Instance()) camera->SetInputEnabled(true);
     MoveBoardOverlaysToNestedLayer(false);
     if (HasNestedTutorial && IsTutorialNestedRunning) IsTutorialNestedRunning = false;
+}
+
+void GameController::OpenTouchedNestedBook(engine::Vector3 screenPosition) {
+    std::array<engine::Collider2D*, kTapHits> hits{};
+    const int found = std::min(engine::Physics2D::OverlapPoint(GetInputPosition(screenPosition.xy()).xy(), hits),
+                               static_cast<int>(hits.size()));
+    // Only stickers drawn above order 0 count; the first one found keeps a tie.
+    engine::Collider2D* top = nullptr;
+    int topOrder = 0;
+    for (int k = 0; k < found; ++k) {
+        engine::Collider2D* c = hits[static_cast<std::size_t>(k)];
+        if (!c || c->gameObject().tag() != StickerTag) continue;
+        const engine::SpriteRenderer* r = c->gameObject().GetComponent<engine::SpriteRenderer>();
+        if (r && r->sortingOrder > topOrder) {
+            topOrder = r->sortingOrder;
+            top = c;
+        }
+    }
+    Items::StickerSlot* slot = top ? top->gameObject().GetComponentInParent<Items::StickerSlot>() : nullptr;
+    if (!slot || !NestedBookOf(slot->StickerIndex())) return;
+    if (Kvt::KvtController* kvt = Kvt::KvtController::Instance()) kvt->PlayClickSound();
+    OpenNestedBook(slot->StickerIndex());
 }
 
 Items::Book* GameController::NestedBookOf(int stickerIndex) const {

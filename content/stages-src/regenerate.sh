@@ -3,7 +3,8 @@
 # and their copies in the fuzz corpus (tests/fuzz/corpus/<type>_level_<n>.bytes) from the
 # descriptions in this folder, their pages (book templates, sprites, card and collectible
 # pictures) from content/pages-src, the sound clips (content/resources/Audio) from soundgen, and
-# Normal 1's solve script (content/scripts/solve-normal-1.txt) from pagesolve.
+# the solve scripts of Normal 1 and of Normal 6 (its nested book) (content/scripts/solve-normal-N.txt)
+# from pagesolve.
 #
 #   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN [PAGESOLVE]]]]
 #
@@ -38,6 +39,7 @@ pagesolve="$(find_tool "${4:-}" pagesolve)"
 "$pagegen" "${check[@]}" "$root/content/pages-src" "$root/content/resources" "$root/content/downloadable"
 # After the pages: it plays the page pagegen wrote.
 "$pagesolve" "${check[@]}" "$root/content/scripts/solve-normal-1.txt"
+"$pagesolve" "${check[@]}" --level 6 "$root/content/scripts/solve-normal-6.txt"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "app/LevelScreens.h"
 #include "engine/Log.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "play/CameraController.h"
+#include "play/CurrencyEffectInBoardController.h"
 #include "play/CustomNestedCompleteController.h"
 #include "play/MarkController.h"
+#include "play/SoundController.h"
 #include "play/items/StickerPiece.h"
 
 namespace play_test {
@@ -19,6 +23,15 @@ using Sticker::GameController;
 using Sticker::LevelMode;
 using Sticker::UserData;
 using Sticker::Items::Book;
+
+// The HUD as far as the book moves its canvases.
+struct LayerHud : Sticker::InGameUIController {
+    std::string layer = GameController::SortingLayerDefault;
+    void GameOver(bool, bool) override {}
+    void UpdateSortingLayer(bool nested) override {
+        layer = nested ? GameController::SortingLayerNestedBook : GameController::SortingLayerDefault;
+    }
+};
 
 class NestedBooks : public PlayRun {
 protected:
@@ -90,8 +103,14 @@ TEST_F(NestedBooks, OpeningShowsTheBookOverTheBoardAndClosingPutsEverythingBack)
     GameController& gc = Play();
     Sticker::CameraController* camera = Sticker::CameraController::Instance();
     Sticker::MarkController* marks = Sticker::MarkController::Instance();
-    ASSERT_TRUE(camera && marks);
-    gc.firstPlacedStickerInteractable = true;
+    LayerHud& hud = engine::GameObject::Create("HUD").AddComponent<LayerHud>();
+    Sticker::CurrencyEffectInBoardController* flights = Sticker::CurrencyEffectInBoardController::Instance();
+    ASSERT_TRUE(camera && marks && flights && flights->canvas);
+    // The HUD, the board's currency flights and the marks draw over the open book.
+    auto layers = [&] {
+        return std::vector<std::string>{hud.layer, flights->canvas->sortingLayerName, marks->currentSortingLayerName};
+    };
+    const std::vector<std::string> board = layers(), overBook(3, GameController::SortingLayerNestedBook);
     int firstClicks = 0, scaledOpen = 0;
     gc.onFirstStickerInteractableClicked.Add([&] { ++firstClicks; });
     std::vector<std::pair<char, int>> events;
@@ -102,7 +121,7 @@ TEST_F(NestedBooks, OpeningShowsTheBookOverTheBoardAndClosingPutsEverythingBack)
     EXPECT_FALSE(gc.isStickerUIInputEnabled) << "the tray waits while the book scales open";
     EXPECT_TRUE(gc.isScalingNestedBook);
     EXPECT_TRUE(Nested(gc, 3)->gameObject().activeSelf());
-    EXPECT_EQ(marks->currentSortingLayerName, GameController::SortingLayerNestedBook);
+    EXPECT_EQ(layers(), overBook);
     camera->OnCameraClicked({300, 300});
     camera->OnCameraDragged({300, 900});
     EXPECT_FALSE(camera->IsDragging) << "the board stays put under an open book";
@@ -121,11 +140,24 @@ TEST_F(NestedBooks, OpeningShowsTheBookOverTheBoardAndClosingPutsEverythingBack)
     gc.OpenNestedBook(3);
     gc.CloseNestedBook();
     EXPECT_EQ(events, (std::vector<std::pair<char, int>>{{'o', 3}, {'c', 3}, {'o', 1}, {'c', 1}, {'o', 3}, {'c', 3}}));
-    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(firstClicks, 1) << "only the level's first opening";
     EXPECT_EQ(gc.currentNestedBookStickerIndex, 0);
+    EXPECT_EQ(layers(), board);
     EXPECT_EQ(marks->currentSortingLayerName, GameController::SortingLayerDefault);
     app.Seconds(0.3);
     EXPECT_EQ(Nested(gc, 3)->transform().localScale().x, 0.01f) << "a closed book's scale tween is gone";
+}
+
+TEST_F(NestedBooks, ATapOnAPlacedTriggerOpensItsBook) {
+    GameController& gc = Play();
+    engine::Camera* cam = Sticker::CameraController::Instance()->cam.Get();
+    ASSERT_TRUE(cam && gc.frameHooks.getTouchedSticker);
+    auto tap = [&](int i) { gc.frameHooks.getTouchedSticker(cam->WorldToScreenPoint(gc.GetStickerPosition(i))); };
+    // Both restored: 0 opens nothing, 3 its book.
+    tap(0);
+    EXPECT_EQ(gc.CurrentNestedBook(), nullptr);
+    tap(3);
+    EXPECT_EQ(gc.CurrentNestedBook(), Nested(gc, 3));
 }
 
 TEST_F(NestedBooks, AWindowThatHoldsPlayKeepsThemClosed) {
@@ -154,7 +186,23 @@ struct Completion {
     double closesAt;
 };
 
-class NestedBookCompletion : public NestedBooks, public testing::WithParamInterface<Completion> {};
+class NestedBookCompletion : public NestedBooks, public testing::WithParamInterface<Completion> {
+protected:
+    void SetUp() override {
+        engine::AudioDevice::SetCurrent(&device);
+        NestedBooks::SetUp();
+    }
+    void TearDown() override { engine::AudioDevice::SetCurrent(nullptr); }
+    // How often the page-complete jingle has started on the level's sound source.
+    int Jingles() {
+        Sticker::SoundController* sound = Sticker::SoundController::Instance();
+        int n = 0;
+        if (sound)
+            for (const auto& e : device.Events(sound->gameObject().name(), engine::VoiceChange::Play)) n += e.clip == "complete";
+        return n;
+    }
+    engine::RecordingAudioDevice device;
+};
 
 TEST_P(NestedBookCompletion, ClosesTheBookByItself) {
     const Completion& c = GetParam();
@@ -170,7 +218,11 @@ TEST_P(NestedBookCompletion, ClosesTheBookByItself) {
     });
     for (int i : c.fill) Fill(gc, i);
     EXPECT_TRUE(gc.IsNestedBookRevealing);
-    app.Seconds(c.closesAt - 0.2);
+    app.Seconds(0.9);
+    EXPECT_EQ(Jingles(), 0) << "the jingle waits a second";
+    app.Seconds(0.2);
+    EXPECT_EQ(Jingles(), 1);
+    app.Seconds(c.closesAt - 1.3);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(nested->gameObject().activeSelf());
     auto* custom = nested->gameObject().GetComponentInChildren<Sticker::CustomNestedCompleteController>(true);
