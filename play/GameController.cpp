@@ -39,6 +39,7 @@
 #include "play/CompassController.h"
 #include "play/HandGestureController.h"
 #include "play/CurrencyEffectInBoardController.h"
+#include "play/CustomNestedCompleteController.h"
 #include "play/InteractableStickerAnimation.h"
 #include "play/MarkController.h"
 #include "play/MovingStickerController.h"
@@ -114,6 +115,7 @@ void GameController::RegisterTypes() {
     engine::TypeRegistry::Register<TutorialBookUIController>(TutorialBookUIController::kTypeName);
     engine::TypeRegistry::Register<TutorialBuildStickerUIController>(TutorialBuildStickerUIController::kTypeName);
     engine::TypeRegistry::Register<TutorialNestedBookUIController>(TutorialNestedBookUIController::kTypeName);
+    engine::TypeRegistry::Register<CustomNestedCompleteController>(CustomNestedCompleteController::kTypeName);
 }
 
 void GameController::SetSortingLayers() {
@@ -159,6 +161,8 @@ void GameController::OnCreated() {
         if (CompassController* compass = CompassController::Instance()) compass->DisableCompass();
     };
     frameHooks.getTouchedSticker = [this](engine::Vector3 screenPosition) { GetTouchedSticker(screenPosition); };
+    peelHooks.openNestedBook = [this](int stickerIndex) { OpenNestedBook(stickerIndex); };
+    peelHooks.powerupNextStep = [this](int stickerIndex) { OnPowerupNextStep(stickerIndex); };
     BindPictureReveal();
 }
 
@@ -445,6 +449,9 @@ void GameController::SetupNestedBook(Items::Book& nested) {
     }
     for (auto& r : nested.nestedForeignStickers)
         if (r) r->sortingOrder += high + 1;
+    if (mainBook)
+        for (auto& set : mainBook->stickerSets)
+            if (set.nestedBook.Get() == &nested) nested.SetTriggerSticker(set.stickerSlot.Get());
 }
 
 void GameController::SetupCamera() {
@@ -800,6 +807,9 @@ void GameController::SetStickerSlotToFilledDirectly(StickerPiece& piece, int sti
     for (auto& hidden : set.stickersToReveal)
         if (hidden) hidden->RevealSticker();
     piece.SetStickerPieceOnFilled(set.color);
+    // Drawn, and so tapped, at its slot's order as a placed piece is: at 0 a restored trigger
+    // could never open its book.
+    piece.SetSortingOrder(slot->GetSortingOrder());
     if (!set.nestedBook) slot->PlayAnimation();
 }
 

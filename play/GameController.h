@@ -328,7 +328,7 @@ public:
     engine::Vector3 offsetPos{};
     float stickerHeightScaler = 0;
     float offsetHeightPercentage = 0;
-    bool firstPlacedStickerInteractable = false;
+    bool firstPlacedStickerInteractable = true;
     bool HasNestedTutorial = false;
     std::vector<engine::Ref<Items::Background>> comicStripBackgrounds;
 
@@ -371,6 +371,11 @@ public:
     void OnAppPause(bool paused) override;
 
     // ---- nested books (GameControllerNested.cpp)
+    static constexpr float kNestedOpenDuration = 0.25f;
+    static constexpr float kNestedCompleteDelay = 1, kNestedRevealDuration = 1.5f, kNestedAfterRevealDelay = 0.5f;
+    static constexpr float kNestedCustomCompleteDelay = 2;
+    // An open book's centre on screen: 85 px below 60 % of the height, centred.
+    static constexpr float kNestedScreenHeightShare = 0.6f, kNestedScreenYOffset = 85;
     // Opens the nested book of the trigger sticker at its fixed screen place; a book already open
     // is closed first. Refused while a window holds play (onComplete is then dropped); otherwise
     // onComplete runs once the book has scaled open.
@@ -457,6 +462,10 @@ public:
     void TryPowerupOnAdsListened(PowerupType powerupType, std::function<void(bool)> onRequestCompleted);
     void ResumeAudioAd() {}
 
+    // Where an open book stands and how large, at the camera's present framing.
+    engine::Vector3 NestedBookScreenPosition() const;
+    engine::Vector3 NestedBookScreenScale(const Items::Book& nested) const;
+
     // ---- depth and sorting bands
     void UpdateStickersZPosition(int stickerIndex);
     void UpdateComicStripBackgroundsZPosition(int stickerIndex);
@@ -474,6 +483,11 @@ public:
     void ReadFields(engine::FieldReader& fields) override;
 
 private:
+    // ---- nested books
+    engine::Routine NestedBookCompleteRoutine();
+    // The HUD, the board's flights and marks and a dragged piece go over an open book or back.
+    void MoveBoardOverlaysToNestedLayer(bool nested);
+    Items::StickerSlot* SlotOf(int stickerIndex) const;
     // Fills endHooks.revealPicture with the win's reveal when it is empty.
     void BindPictureReveal();
     // ---- level end (GameControllerEnd.cpp)

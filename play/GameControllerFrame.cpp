@@ -145,21 +145,12 @@ void GameController::ResetIdle() {
     if (frameHooks.hideIconHand) frameHooks.hideIconHand();
 }
 
+// Pinned to one screen point at one on-screen size, however the board is framed.
 void GameController::UpdateNestedBookPosition() {
     Items::Book* nested = currentNestedBook.Get();
     if (!nested || isScalingNestedBook) return;
-    CameraController* camera = CameraController::Instance();
-    engine::Camera* view = camera && camera->cam ? camera->cam.Get() : engine::Camera::main();
-    if (!view) return;
-    // Pinned to one screen point at one on-screen size, however the board is framed.
-    const float x = static_cast<float>(engine::Screen::width() / 2);
-    const float y = 0.6f * static_cast<float>(engine::Screen::height()) - 85;
-    engine::Vector3 p = view->ScreenToWorldPoint({x, y, view->nearClipPlane});
-    p.z = 0;
-    nested->transform().SetPosition(p);
-    const float k = camera ? camera->GetDifferentCameraSizeToScale() : 1;
-    const engine::Vector3 s = nested->InitialScale();
-    nested->transform().SetLocalScale({s.x * k, s.y * k, s.z});
+    nested->transform().SetPosition(NestedBookScreenPosition());
+    nested->transform().SetLocalScale(NestedBookScreenScale(*nested));
 }
 
 }  // namespace Sticker

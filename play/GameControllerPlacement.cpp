@@ -254,6 +254,7 @@ void GameController::SetStickerSlotToFilled(StickerPiece& piece, int i, bool ani
         ++PlacedStickersCount;
         onPlacedStickersCountChanged.Invoke(i);
     }
+    SetNestedBookOnFilled();
     if (InGameUIController* hud = InGameUIController::Instance()) hud->SetCurrentPlacedSticker(PlacedStickersCount);
     if (currentSpawnMode == SpawnMode::Immediate) SpawnStickersUIImmediate(false);
     if (PlacedStickersCount >= MaxPlacedStickersCount) OnWin();
@@ -296,7 +297,10 @@ void GameController::OnStickerPutComplete(int i) {
         slot->gameObject().AddComponent<InteractableStickerAnimation>();
     HandleMovingSticker(i, true);
     ResetStickersZPosition();
-    if (currentNestedBook && HasNestedTutorial && IsTutorialNestedRunning) IsTutorialNestedRunning = false;
+    if (currentNestedBook) {
+        ResetNestedBackgroundPosition();
+        if (HasNestedTutorial && IsTutorialNestedRunning) IsTutorialNestedRunning = false;
+    }
     // Each revealed slot shows when its token lands.
     SpawnFollowCurveController* reveals = SpawnFollowCurveController::Instance();
     for (std::size_t k = 0; k < set->stickersToReveal.size(); ++k) {

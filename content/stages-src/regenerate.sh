@@ -3,10 +3,8 @@
 # and their copies in the fuzz corpus (tests/fuzz/corpus/<type>_level_<n>.bytes) from the
 # descriptions in this folder, their pages (book templates, sprites, card and collectible
 # pictures) from content/pages-src, the sound clips (content/resources/Audio) from soundgen, and
-# Normal 1's solve script (content/scripts/solve-normal-1.txt) and Premium 3's first strip
-# (content/scripts/comic-premium-3.txt) from pagesolve.
-# Normal 1's solve script (content/scripts/solve-normal-1.txt) and Daily 1's peel script
-# (content/scripts/peel-daily-1.txt) from pagesolve.
+# from pagesolve the input scripts of content/scripts: the solves of Normal 1 and of Normal 6 (its
+# nested book), Premium 3's first comic strip and Daily 1's peel.
 #
 #   regenerate.sh [--check] [STAGETOOL [PAGEGEN [SOUNDGEN [PAGESOLVE]]]]
 #
@@ -44,6 +42,7 @@ pagesolve="$(find_tool "${4:-}" pagesolve)"
 # Premium 3's first comic strip: its ten stickers, which also unlock the second strip.
 "$pagesolve" "${check[@]}" --level premium:3 --count 10 --hold "$root/content/scripts/comic-premium-3.txt"
 "$pagesolve" "${check[@]}" --peel "$root/content/scripts/peel-daily-1.txt"
+"$pagesolve" "${check[@]}" --level main:6 "$root/content/scripts/solve-normal-6.txt"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

@@ -260,6 +260,42 @@ TEST(UiRender, WorldCanvasSitsInTheWorldAndSortsAmongSpritesByLayerOrderAndDista
     EXPECT_TRUE(PixelIs(*shot, 60, 50, kRed));
 }
 
+// A camera canvas moved to another sorting layer while running draws there from the next frame,
+// and so does a nested canvas that sorts with it.
+TEST(UiRender, ACameraCanvasChangesSortingLayerWhileRunning) {
+    UiRun ui(100, 100);
+    SortingLayer::SetLayers({"Default", "NestedBook", "UI"});
+    auto& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 1;
+    cam.backgroundColor = Color::Black();
+    auto& sr = GameObject::Create("Book").AddComponent<SpriteRenderer>();
+    sr.sprite = Sprite::Create(Texture::Create(100, 100, kWhite));
+    sr.color = kRedC;
+    sr.sortingLayerName = "NestedBook";
+    sr.sortingOrder = 3;
+    auto& canvas = MakeCanvas("Hud", 5);
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = &cam;
+    canvas.planeDistance = 1;
+    auto& inner = MakeCanvas("Inner", 0, false, &canvas.transform());
+    MakeImage(canvas, "Cover", kBlueC, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {0, 0});
+    MakeImage(inner, "Corner", kGreenC, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 1});
+    auto shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 50, 40, kRed)) << "under the book on Default";
+    EXPECT_TRUE(PixelIs(*shot, 50, 60, kRed));
+    canvas.sortingLayerName = "NestedBook";
+    shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 50, 40, kGreen));
+    EXPECT_TRUE(PixelIs(*shot, 50, 60, kBlue));
+    canvas.sortingLayerName = "Default";
+    shot = ui.Frame();
+    EXPECT_TRUE(PixelIs(*shot, 50, 40, kRed));
+    EXPECT_TRUE(PixelIs(*shot, 50, 60, kRed));
+}
+
 TEST(UiRender, LayoutGroupsPlaceAndSizeChildren) {
     UiRun ui(400, 400);
     auto& canvas = MakeCanvas("Canvas");

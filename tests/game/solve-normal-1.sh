@@ -12,17 +12,7 @@ solve=$2
 probe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
-value() { sqlite3 "$1/settings.db" "SELECT value FROM prefs WHERE key = '$2'"; }
-
-near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
-# "R G B" of a screenshot's pixel is within 12 of the expected colour.
-expect_pixel() {
-  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 what=$7 R G B
-  read -r R G B _ < <("$probe" pixel "$shot" "$x" "$y")
-  near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$what at $x,$y is $R $G $B, not $r $g $b"
-}
+source "$(dirname "$0")/checks.sh"
 
 # wins LABEL SCRIPT SECONDS SCENES
 wins() {

@@ -35,7 +35,10 @@ TEST_F(HandRun, ThePlaceGestureDragsFromTheFirstCellToItsSlotAndLoopsWithoutRest
     const engine::Vector3 slot = gc.GetRelatedStickerSlot(*gc.stickerUIList[0])->transform().position();
 
     Hand().AnimatePlaceSticker();
-    app.Seconds(0.25);
+    app.Seconds(0.1);
+    // It keeps to the cell while it lifts in, wherever the cell goes meanwhile.
+    cell.SetPosition(cell.position() + engine::Vector3{0.4f, 0.3f, 0});
+    app.Seconds(0.15);
     EXPECT_TRUE(Shown());
     EXPECT_GT(Scale(), 0.05f);
     EXPECT_LT(Scale(), 1.2f);

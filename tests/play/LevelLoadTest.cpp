@@ -37,16 +37,16 @@ TEST_F(PlayRun, NormalOneSetsUpInTheFirstFrameAndStartsPlayInTheSecond) {
 }
 
 TEST_F(PlayRun, ANormalLevelPastItsChapterBuildsTheWrappedRecordAndKeepsItsNumber) {
-    Select(LevelMode::Normal, 6);  // the chapter has 5 levels
+    Select(LevelMode::Normal, 7);  // the chapter has 6 levels
     GameController& gc = LoadGame();
     app.Frames(2);
     ASSERT_NE(gc.Book(), nullptr);
     // The stage record names its item; the first record's page was built.
     EXPECT_EQ(gc.Book()->gameObject().name(), "Normal_1");
-    EXPECT_EQ(gc.CurrentLevel, 6);
-    EXPECT_EQ(Kvt::Level::GetSelected(LevelMode::Normal.id), 6);
+    EXPECT_EQ(gc.CurrentLevel, 7);
+    EXPECT_EQ(Kvt::Level::GetSelected(LevelMode::Normal.id), 7);
     EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelMode(), "normal");
-    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelIndex(), 6);
+    EXPECT_EQ(Sticker::Glimmerfold_UserProfile::GetInstance().LastGameLevelIndex(), 7);
     EXPECT_TRUE(Tuning::GetInstance().InitGameOver);
 }
 
@@ -133,9 +133,9 @@ TEST(NextLevel, FirstIncompleteAfterThenBefore) {
 }
 
 TEST_F(PlayRun, NextLevelNumberReadsSavedProgress) {
-    // Completed: as many saved stickers as the metadata counts (levels 1..5 have 6, 8, 10, 12, 8).
-    for (int level : {1, 3, 4, 5}) {
-        std::vector<int> all(static_cast<std::size_t>(level == 5 ? 8 : 4 + 2 * level));
+    // Completed: as many saved stickers as the metadata counts (levels 1..6 have 6, 8, 10, 12, 8, 9).
+    for (int level : {1, 3, 4, 5, 6}) {
+        std::vector<int> all(static_cast<std::size_t>(level == 6 ? 9 : level == 5 ? 8 : 4 + 2 * level));
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
         UserData::SaveLevel(LevelMode::Normal, level, all, {}, 0);
     }

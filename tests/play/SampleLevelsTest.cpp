@@ -21,7 +21,9 @@
 #include "foundation/kvt/Level.h"
 #include "foundation/vemo/SecurePrefs.h"
 #include "play/ComicStripController.h"
+#include "play/CustomNestedCompleteController.h"
 #include "play/GameController.h"
+#include "play/items/StickerPiece.h"
 #include "play/items/Book.h"
 #include "play/items/StickerSlot.h"
 #include "play/ui/StickerUI.h"
@@ -42,6 +44,7 @@ struct SampleLevel {
 const SampleLevel kShipped[] = {
     {&LevelMode::Normal, 1, "Metadata/Normals/level_1"},     {&LevelMode::Normal, 2, "Metadata/Normals/level_2"},
     {&LevelMode::Normal, 3, "Metadata/Normals/level_3"},     {&LevelMode::Normal, 4, "Metadata/Normals/level_4"},
+    {&LevelMode::Normal, 6, "Metadata/Normals/level_6"},
     {&LevelMode::Premium, 1, "Metadata/Premiums/level_1"},   {&LevelMode::Premium, 2, "Metadata/Premiums/level_2"},
     {&LevelMode::Collection, 1, "Metadata/Collections/level_1"}, {&LevelMode::Daily, 1, "Metadata/Dailies/level_1"},
     {&LevelMode::Daily, 2, "Metadata/Dailies/level_2"},      {&LevelMode::Daily, 3, "Metadata/Dailies/level_3"},
@@ -84,7 +87,9 @@ void ExpectBoardOf(testing_support::TestEngine& run, const SampleLevel& level, c
     for (std::size_t i = 0; i < sets.size(); ++i) {
         Sticker::Items::StickerSlot* slot = gc->stickerSlotsList[i].Get();
         ASSERT_NE(slot, nullptr) << i;
-        EXPECT_EQ("Slots/" + slot->gameObject().name(), sets[i].at("stickerSlot").get<std::string>());
+        // A nested book's slot path starts with its book's.
+        const std::string path = sets[i].at("stickerSlot");
+        EXPECT_TRUE(path.ends_with("Slots/" + slot->gameObject().name())) << path;
         EXPECT_EQ(slot->StickerIndex(), static_cast<int>(i));
         EXPECT_TRUE(slot->OutlineSprite() && slot->ColoredSprite()) << i;
         // Placing: the build sticker is on its slot. Peeling: the sticker peeled that day is done.
@@ -195,6 +200,46 @@ TEST(SampleLevelsTest, NormalFiveIsBuiltFromTheDownloadedTemplate) {
     ExpectBoardOf(run, {&LevelMode::Normal, 5, "Metadata/Normals/level_5"}, ReadJson(*page));
     EXPECT_EQ(server.Log("Remote/Items/" + name + ".json").size(), 1u);
     EXPECT_TRUE(downloads.HasBeenCached(LevelMode::Normal, 5));
+}
+
+// Normal 6's house opens its nested book; filled, the book colours in, its star grows in and the
+// book closes by itself.
+TEST(SampleLevelsTest, NormalSixsHouseOpensANestedBookThatFinishesWithItsStar) {
+    testing_support::TestEngine run;
+    StartRun();
+    Kvt::Level::SetSelectedType(LevelMode::Normal.id);
+    Kvt::Level::Select(LevelMode::Normal.id, 6);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive));
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(run.StepUntil([gc] { return gc->HasSimulationStarted; }));
+    auto place = [gc](int i) {
+        Sticker::Items::StickerPiece* piece = gc->SpawnStickerPiece(i, false);
+        ASSERT_NE(piece, nullptr);
+        gc->SetStickerSlotToFilled(*piece, i, false);
+    };
+    constexpr int kHouse = 2;
+    Sticker::Items::Book* house = gc->NestedBookOf(kHouse);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->StickerTrigger(), gc->stickerSlotsList[kHouse].Get());
+    place(kHouse);
+    gc->OpenNestedBook(kHouse);
+    run.Seconds(0.5);
+    // Listened to after the book's star took the event over, when the book first opened.
+    int custom = 0;
+    gc->onCustomNestedBookComplete.Add([&] { ++custom; });
+    ASSERT_EQ(gc->CurrentNestedBook(), house);
+    ASSERT_EQ(house->stickerSets.size(), 3u);
+    for (const auto& set : house->stickerSets) place(set.stickerSlot->StickerIndex());
+    run.Seconds(3.2);
+    EXPECT_EQ(custom, 1);
+    auto* star = house->gameObject().GetComponentInChildren<Sticker::CustomNestedCompleteController>(true);
+    ASSERT_TRUE(star && star->spriteRenderer);
+    EXPECT_TRUE(star->spriteRenderer->gameObject().activeInHierarchy());
+    run.Seconds(2);
+    EXPECT_EQ(gc->CurrentNestedBook(), nullptr);
+    EXPECT_FALSE(house->gameObject().activeSelf());
+    EXPECT_EQ(gc->PlacedStickersCount, 4);
 }
 
 }  // namespace

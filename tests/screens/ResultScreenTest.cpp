@@ -110,7 +110,7 @@ TEST_F(ResultScreen, EachRevealStepComesAtItsTime) {
         {"no next Normal", &LevelMode::Normal, &LevelMode::Normal, 1, false, false, false, 0,
          {{"board", 0.25}, {"confetti", 0.5}, {"thumb", 0.875}, {"complete", 1.25}, {"download", 1.625}, {"comingSoon", 2.0},
           {"bonus", 2.5}, {"menu", 2.75}}},
-        {"last Normal", &LevelMode::Normal, &LevelMode::Normal, 5, false, false, false, 0,
+        {"last Normal", &LevelMode::Normal, &LevelMode::Normal, 6, false, false, false, 0,
          {{"board", 0.25}, {"confetti", 0.5}, {"thumb", 0.875}, {"complete", 1.25}, {"download", 1.625}, {"comingSoon", 2.0},
           {"bonus", 2.5}, {"hardMode", 2.75}}},
         {"no next Collection", &LevelMode::Normal, &LevelMode::Collection, 1, false, false, false, 0,

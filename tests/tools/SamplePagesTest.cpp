@@ -16,11 +16,12 @@ namespace {
 
 TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
     testing_support::TestEngine t;
-    const char* modes[][2] = {{"Normals", "4"}, {"Premiums", "2"}, {"Collections", "1"},
-                              {"Dailies", "3"}, {"Hards", "2"},    {"Vips", "1"}};
+    // Normal 5's template is downloaded, not shipped.
+    const char* modes[][3] = {{"Normals", "1", "4"}, {"Normals", "6", "6"}, {"Premiums", "1", "2"}, {"Collections", "1", "1"},
+                              {"Dailies", "1", "3"}, {"Hards", "1", "2"},   {"Vips", "1", "1"}};
     int levels = 0;
-    for (auto [folder, count] : modes)
-        for (int n = 1; n <= std::stoi(count); ++n) {
+    for (auto [folder, first, last] : modes)
+        for (int n = std::stoi(first); n <= std::stoi(last); ++n) {
             std::string metaPath = std::string("Metadata/") + folder + "/level_" + std::to_string(n);
             SCOPED_TRACE(metaPath);
             auto metaText = engine::Resources::LoadText(metaPath);
@@ -36,6 +37,21 @@ TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
             ASSERT_EQ(book.at("type"), "Sticker.Items.Book");
             std::set<std::string> slots;
             for (const auto& slot : page.at("children").at(1).at("children")) slots.insert("Slots/" + slot.at("name").get<std::string>());
+            // Nested books: their slots, and at most one custom completion in the level (each one
+            // takes the level's single listener over).
+            int customCompletions = 0;
+            for (const auto& child : page.at("children")) {
+                if (child.at("name").get<std::string>().rfind("Nested_", 0) != 0) continue;
+                EXPECT_EQ(child.at("components").at(0).at("type"), "Sticker.Items.Book");
+                for (const auto& part : child.at("children")) {
+                    if (part.at("name") == "Slots")
+                        for (const auto& slot : part.at("children"))
+                            slots.insert(child.at("name").get<std::string>() + "/Slots/" + slot.at("name").get<std::string>());
+                    for (const auto& c : part.value("components", nlohmann::json::array()))
+                        customCompletions += c.at("type") == "Sticker.CustomNestedCompleteController";
+                }
+            }
+            EXPECT_LE(customCompletions, 1);
             int placeable = 0, builds = 0;
             std::set<std::string> used;
             for (const auto& set : book.at("stickerSets")) {
@@ -61,7 +77,7 @@ TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
             for (const auto& c : meta.at("collectibles")) EXPECT_TRUE(engine::Sprite::Load(c.get<std::string>())) << c;
             ++levels;
         }
-    EXPECT_EQ(levels, 13);
+    EXPECT_EQ(levels, 14);
 }
 
 }  // namespace

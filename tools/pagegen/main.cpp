@@ -476,8 +476,9 @@ std::map<std::string, std::string> WriteStickerSprites(const StickerArt& sticker
     return sprites;
 }
 
-Json StickerSetJson(std::size_t i, std::map<std::string, std::string>& sprites, bool build) {
-    std::string slot = "Slots/Slot_" + std::to_string(i);
+// `under`: the path of the book holding the slot ("" for the main page, "Nested_3/" for a nested one).
+Json StickerSetJson(std::size_t i, std::map<std::string, std::string>& sprites, bool build, const std::string& under = "") {
+    std::string slot = under + "Slots/Slot_" + std::to_string(i);
     return Json{{"stickerSlot", slot},
                 {"collider", slot},
                 {"white", sprites["_white"]},
@@ -707,6 +708,94 @@ Json StripJson(const Strip& s, const std::string& art, std::size_t k) {
                           Json{{"name", "Frame"}, {"active", false}, {"components", Json::array({frame})}}})}};
 }
 
+// Stickers must lie on their page and apart from each other, or a piece could never reach its
+// slot (or would snap to two).
+// A peel book's stickers all start on the picture and may overlap: a tap takes the one drawn on
+// top, and each sticker is drawn above the ones before it.
+void CheckPlacement(const std::string& which, Point size, const std::vector<Polygon>& shapes, bool mayOverlap = false) {
+    std::vector<Box> placed;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Box b = Bounds(shapes[i]);
+        std::string sticker = which + ": sticker " + std::to_string(i);
+        if (b.minX < -size.x / 2 || b.maxX > size.x / 2 || b.minY < -size.y / 2 || b.maxY > size.y / 2)
+            throw std::runtime_error(sticker + " leaves the page");
+        for (std::size_t k = 0; k < placed.size() && !mayOverlap; ++k)
+            if (b.minX < placed[k].maxX && placed[k].minX < b.maxX && b.minY < placed[k].maxY && placed[k].minY < b.maxY)
+                throw std::runtime_error(sticker + " overlaps sticker " + std::to_string(k));
+        placed.push_back(b);
+    }
+}
+
+Polygon PlacedShape(const Json& s) {
+    return Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), ReadPoint(s.at("at")));
+}
+
+// A nested book opened by sticker `trigger`: its own page (picture and slots) as a child of the
+// template. Its stickers take the indices from `firstIndex` on; their sets go to `sets` (the main
+// page lists every sticker) and to the nested book's own list. Optionally a sprite that grows in
+// once the book is coloured (its custom completion).
+Json NestedBookJson(std::size_t trigger, const Json& nested, std::size_t firstIndex, const fs::path& resources, const std::string& art,
+                    const std::string& which, Json& sets, Output& out) {
+    const std::string name = "Nested_" + std::to_string(trigger), under = name + "/";
+    const std::string picture = art + "nested_" + std::to_string(trigger) + "_";
+    Point size = ReadPoint(nested.at("size"));
+    auto scenery = ReadScenery(nested);
+    out.files[resources / (picture + "grey.png")] = EncodePng(DrawPage(size, scenery, false, kPagePpu));
+    out.files[resources / (picture + "color.png")] = EncodePng(DrawPage(size, scenery, true, kPagePpu));
+    for (const char* look : {"grey", "color"}) out.files[resources / (picture + look + ".sprite.json")] = Text(Json{{"pixelsPerUnit", kPagePpu}});
+
+    const auto& stickers = nested.at("stickers");
+    std::vector<Polygon> shapes;
+    for (const auto& s : stickers) shapes.push_back(PlacedShape(s));
+    CheckPlacement(which + ", the book of sticker " + std::to_string(trigger), size, shapes);
+    Json ownSets = Json::array(), slots = Json::array();
+    for (std::size_t k = 0; k < stickers.size(); ++k) {
+        const auto& s = stickers[k];
+        const std::size_t i = firstIndex + k;
+        StickerArt sticker{Placed(s.at("shape"), ReadSize(s.at("size")), s.value("rotation", 0.0), {0, 0}), ParseColor(s.at("color"))};
+        auto sprites = WriteStickerSprites(sticker, resources, art + "sticker_" + std::to_string(i), out);
+        Json set = StickerSetJson(i, sprites, false, under);
+        sets.push_back(set);
+        ownSets.push_back(set);
+        slots.push_back(SlotJson(i, ReadPoint(s.at("at")), sticker, sprites["_outline"], kSlotOrder));
+    }
+
+    Json book = Component("Sticker.Items.Book");
+    book["id"] = "";
+    book["bookData"] = {{"borderWidth", 0}, {"isMainBook", false}};
+    book["content"] = {{"highSortingOrder", 0}, {"comicStrips", Json::array()}};
+    book["stickerSets"] = ownSets;
+    book["backgrounds"] = Json::array({under + "Background"});
+    Json bgRenderer = Component("SpriteRenderer");
+    bgRenderer["sprite"] = picture + "grey";
+    bgRenderer["sortingOrder"] = 0;
+    bgRenderer["material"] = "_Reveal";
+    Json background = Component("Sticker.Items.Background");
+    background["spriteNone"] = picture + "grey";
+    background["spriteFullColored"] = picture + "color";
+    Json children = Json::array({Json{{"name", "Background"}, {"components", Json::array({bgRenderer, background})}},
+                                 Json{{"name", "Slots"}, {"children", slots}}});
+    if (nested.contains("customComplete")) {
+        const auto& c = nested.at("customComplete");
+        StickerArt art2{Placed(c.at("shape"), ReadSize(c.at("size")), 0, {0, 0}), ParseColor(c.at("color"))};
+        Image img = DrawSticker(art2, Look::Color, kStickerPpu);
+        out.files[resources / (picture + "custom.png")] = EncodePng(img);
+        out.files[resources / (picture + "custom.sprite.json")] = Text(SpriteSettings(art2, img));
+        Json renderer = Component("SpriteRenderer");
+        renderer["sprite"] = picture + "custom";
+        renderer["sortingOrder"] = 8;
+        Json custom = Component("Sticker.CustomNestedCompleteController");
+        custom["spriteRenderer"] = under + "CustomComplete/Sprite";
+        Point at = ReadPoint(c.at("at"));
+        children.push_back(Json{{"name", "CustomComplete"},
+                                {"components", Json::array({custom})},
+                                {"children", Json::array({Json{{"name", "Sprite"},
+                                                               {"position", {at.x, at.y, 0}},
+                                                               {"components", Json::array({renderer})}}})}});
+    }
+    return {{"name", name}, {"components", Json::array({book, Component("Sticker.RevealController")})}, {"children", children}};
+}
+
 void BuildPage(const fs::path& source, const fs::path& resources, const fs::path& downloadable, Output& out) {
     std::ifstream in(source);
     Json page = Json::parse(in);
@@ -739,20 +828,12 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     out.files[resources / ("cardUIs/" + meta.at("thumbnailColoredName").get<std::string>() + ".png")] =
         EncodePng(DrawPage(size, finished, true, kCardPpu));
 
-    // Every slot must lie on the page and apart from the others, or a piece could never reach it
-    // (or would snap to two). A peel book's stickers all start on the picture and may overlap: a
-    // tap takes the one drawn on top, and each sticker is drawn above the ones before it.
+    // Every slot must lie on the page and apart from the others (peel books aside).
     const bool peel = page.value("peel", false);
-    std::vector<Box> placed;
-    for (std::size_t i = scenery.size(); i < finished.size(); ++i) {
-        Box b = Bounds(finished[i].shape);
-        std::string which = source.filename().string() + ": sticker " + std::to_string(i - scenery.size());
-        if (b.minX < -size.x / 2 || b.maxX > size.x / 2 || b.minY < -size.y / 2 || b.maxY > size.y / 2)
-            throw std::runtime_error(which + " leaves the page");
-        for (std::size_t k = 0; k < placed.size() && !peel; ++k)
-            if (b.minX < placed[k].maxX && placed[k].minX < b.maxX && b.minY < placed[k].maxY && placed[k].minY < b.maxY)
-                throw std::runtime_error(which + " overlaps sticker " + std::to_string(k));
-        placed.push_back(b);
+    {
+        std::vector<Polygon> shapes;
+        for (std::size_t i = scenery.size(); i < finished.size(); ++i) shapes.push_back(finished[i].shape);
+        CheckPlacement(source.filename().string(), size, shapes, peel);
     }
 
     std::vector<Strip> strips;
@@ -787,11 +868,24 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
             set["customStickerUI"] = "CustomCells/Cell_" + std::to_string(i);
             customCells.push_back(CustomCellJson(i, sprites["_outline"], s.at("customCell").at("number").get<int>()));
         }
+        if (s.contains("nested")) set["nestedBook"] = "Nested_" + std::to_string(i);
         sets.push_back(set);
         const std::string section = s.value("section", std::string());
         if (!section.empty() && !hasStrip(section))
             throw std::runtime_error(source.string() + ": sticker " + std::to_string(i) + " names no comic strip " + section);
         slots.push_back(SlotJson(i, at, sticker, sprites["_outline"], peel ? kSlotOrder + static_cast<int>(i) : kSlotOrder, section));
+    }
+    // The nested books' stickers follow the main page's in index order.
+    Json nestedBooks = Json::array();
+    int customCompletions = 0;
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        if (!stickers[i].contains("nested")) continue;
+        const Json& nested = stickers[i].at("nested");
+        // The level keeps one listener for it: a second would silently never animate.
+        if (nested.contains("customComplete") && ++customCompletions > 1)
+            throw std::runtime_error(source.string() + ": a level has at most one custom nested completion");
+        nestedBooks.push_back(NestedBookJson(i, nested, sets.size(), resources, art, source.filename().string(), sets, out));
+        counted += static_cast<int>(nested.at("stickers").size());
     }
     if (counted != meta.at("stickerCount").get<int>())
         throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
@@ -810,6 +904,7 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
         tmpl["components"][0]["content"]["comicStrips"] = records;
         tmpl["children"].push_back(Json{{"name", "Strips"}, {"children", objects}});
     }
+    for (auto& nested : nestedBooks) tmpl["children"].push_back(nested);
     const std::string remote = meta.value("remoteTemplateName", std::string());
     if (remote.empty()) {
         out.files[resources / ("Items/" + name + ".json")] = Text(tmpl);

@@ -1,6 +1,7 @@
 // pagesolve: loads a level headless (Normal 1 unless told), as the game frames it, and writes the
 // input script that solves it: for each sticker in the order the tray offers it, a drag from its
-// tray cell to its slot, let go the drag's lift below the slot so that the piece lands on it.
+// tray cell to its slot, let go the drag's lift below the slot so that the piece lands on it. A
+// sticker of a nested book is preceded by a tap on the book's placed trigger, which opens it.
 // Frame pixels. With --count it stops after that many stickers; with --hold each drag is a press,
 // one move onto the slot and a release. With --peel it loads Daily 1 and writes one tap on the
 // bare page (a miss), then a tap on each sticker the tray asks for, in its order.
@@ -101,9 +102,12 @@ std::string Solve(double start, const Target& target) {
         if (!offered) gc->SpawnStickersUI(gc->stickerUIList);
 
         std::ostringstream out;
+        bool nested = false;
+        for (const auto& set : gc->Book()->stickerSets) nested = nested || set.nestedBook;
         if (target.count < 0)
-            out << "# Solves " << (target.mode == "main" && target.level == 1 ? std::string("Normal 1") : target.Name())
-                << ": each sticker dragged from its tray cell onto its slot. Written by pagesolve.\n";
+            out << "# Solves " << (target.mode == "main" ? "Normal " + std::to_string(target.level) : target.Name())
+                << ": each sticker dragged from its tray cell onto its slot"
+                << (nested ? ", a nested book opened first by a tap on its trigger" : "") << ". Written by pagesolve.\n";
         else
             out << "# Places the first " << target.count << " stickers of " << target.Name()
                 << ", each dragged from its tray cell onto its slot. Written by pagesolve.\n";
@@ -117,10 +121,23 @@ std::string Solve(double start, const Target& target) {
             if (k < 0) throw std::runtime_error("the tray offers nothing with stickers left");
             Sticker::UI::StickerUI& cell = *gc->stickerUIList[static_cast<std::size_t>(k)];
             const int i = cell.StickerIndex;
+            Sticker::Items::StickerSlot* slot = gc->stickerSlotsList[static_cast<std::size_t>(i)].Get();
+            Sticker::Items::Book* own = slot->BookParent();
+            if (own && own != gc->MainBook() && gc->CurrentNestedBook() != own) {
+                Sticker::Items::StickerSlot* trigger = own->StickerTrigger();
+                if (!trigger || !trigger->IsFilled()) throw std::runtime_error("sticker " + std::to_string(i) + "'s book has no placed trigger");
+                const Frame t = ToFrame(cam->WorldToScreenPoint(trigger->transform().position()).xy());
+                char line[128];
+                std::snprintf(line, sizeof line, "%.2f tap %ld %ld  # opens the book of sticker %d\n", at, t.x, t.y, trigger->StickerIndex());
+                out << line;
+                gc->OpenNestedBook(trigger->StickerIndex());
+                for (int f = 0; f < 60; ++f) run.Step(kStep);
+                if (gc->CurrentNestedBook() != own) throw std::runtime_error("the book of sticker " + std::to_string(i) + " does not open");
+                at += kPitchSeconds;
+            }
             auto* canvas = cell.gameObject().GetComponentInParent<engine::Canvas>();
             const engine::Vector2 from = canvas->WorldToScreen(cell.transform().position());
             gc->OnStickerClicked(i, k, from, false);
-            Sticker::Items::StickerSlot* slot = gc->stickerSlotsList[static_cast<std::size_t>(i)].Get();
             const engine::Vector2 to = cam->WorldToScreenPoint(slot->transform().position() + gc->offsetPos).xy();
             const Frame a = ToFrame(from), b = ToFrame(to);
             char line[192];
