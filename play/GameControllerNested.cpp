@@ -275,6 +275,8 @@ void GameController::SetGameHasNestedTutorial() {
 bool GameController::IsShowingInGameUI() const {
     bool showing = false;
     if (AdBreakUIController* adBreak = AdBreakUIController::Instance()) showing = adBreak->IsShowing();
+    if (RemoveAdsUIController* offer = RemoveAdsUIController::Instance()) showing = showing || offer->IsShowing();
+    // The shop, the free-prize popup and the welcome gift add themselves.
     holdsPlay.Invoke(showing);
     return showing;
 }

@@ -50,6 +50,7 @@ void AdBreakUIController::OnRemoved() {
 }
 
 bool AdBreakUIController::IsPlayHeld() {
+    if (const GameController* level = GameController::Instance()) return level->IsShowingInGameUI();
     const AdBreakUIController* adBreak = Instance();
     const WelcomeGiftUI* gift = WelcomeGiftUI::Instance();
     return (adBreak && adBreak->IsShowing()) || IsOfferShowing() || (gift && gift->IsShowing());

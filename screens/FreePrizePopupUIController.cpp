@@ -75,6 +75,9 @@ void FreePrizePopupUIController::OnCreated() { SceneSingleton::OnCreated(); }
 
 void FreePrizePopupUIController::OnStarted() {
     if (Instance() != this) return;
+    // While it shows it holds play: nested books stay shut and the ad break's countdown stands.
+    if (GameController* level = GameController::Instance())
+        level->holdsPlay.Add([this](bool& held) { held = held || IsShowing(); }, this);
     if (FreePrizeController* prize = FreePrizeController::Instance()) prize->CheckFreePrizeTier();
     UserData::onChangeStickerCount().Add([this] { UpdatePopupUI(); }, this);
     auto bind = [this](const engine::Ref<engine::Button>& button, std::function<void()> handler) {
@@ -95,6 +98,7 @@ void FreePrizePopupUIController::OnStarted() {
 }
 
 void FreePrizePopupUIController::OnRemoved() {
+    if (GameController* level = GameController::Instance()) level->holdsPlay.RemoveAll(this);
     if (listening_) {
         UserData::onChangeStickerCount().RemoveAll(this);
         for (const auto* button : {&popUpClaimButton, &popupStarMultiplierButton, &doubleClaimButton, &popUpCloseButton, &continueButton})

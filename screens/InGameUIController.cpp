@@ -126,6 +126,8 @@ void InGameUIController::RegisterTypes() {
     engine::TypeRegistry::Register<FreePrizePopupUIController>(FreePrizePopupUIController::kTypeName);
     engine::TypeRegistry::Register<FreePrizeProgressBarGiftUI>(FreePrizeProgressBarGiftUI::kTypeName);
     engine::TypeRegistry::Register<FreePrizeResultGiftUI>(FreePrizeResultGiftUI::kTypeName);
+    // The shop and its items (the level's and the menu's).
+    RegisterShopTypes();
 }
 
 FreePrizeButton* InGameUIController::FreePrizeButton() const {
@@ -134,8 +136,6 @@ FreePrizeButton* InGameUIController::FreePrizeButton() const {
 
 void InGameUIController::PulsateFreePrizeButton() {
     if (UI::FreePrizeButton* button = FreePrizeButton()) button->Pulsate();
-    // The shop and its items (the level's and the menu's).
-    RegisterShopTypes();
 }
 
 void InGameUIController::SpawnReward(const RewardSO* reward, engine::Vector2 startPosition, int amount,

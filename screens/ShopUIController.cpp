@@ -73,6 +73,9 @@ void ShopUIController::OnCreated() {
 
 void ShopUIController::OnStarted() {
     if (Instance() != this) return;
+    // While it shows it holds play: nested books stay shut and the ad break's countdown stands.
+    if (GameController* level = GameController::Instance())
+        level->holdsPlay.Add([this](bool& held) { held = held || IsShowing(); }, this);
     if (canvas) {
         const int order = Sticker::InGameUIController::GetOverlaySortingIndex;
         for (auto [c, offset] : {std::pair{canvas.Get(), kBoardOrderOffset}, std::pair{overlayCanvas.Get(), kOverlayOrderOffset}}) {
@@ -117,6 +120,7 @@ void ShopUIController::ApplyAvailability() {
 
 void ShopUIController::OnRemoved() {
     if (Instance() == this) {
+        if (GameController* level = GameController::Instance()) level->holdsPlay.RemoveAll(this);
         if (ShopWindowUI* window = shopWindowUI.Get()) {
             window->OnWindowEnabled.RemoveAll(this);
             window->OnWindowDisabled.RemoveAll(this);

@@ -8,11 +8,13 @@
 #include "app/energy/EnergyTime.h"
 #include "engine/ui/Image.h"
 #include "screens/AdBreakUIController.h"
+#include "screens/FreePrizePopupUIController.h"
 #include "screens/KeypacksOfferPopupUI.h"
 #include "screens/PopupOfferBundle.h"
 #include "screens/PremiumChestPopupUIController.h"
 #include "screens/PremiumConfirmationUIController.h"
 #include "screens/RemoveAdsUIController.h"
+#include "screens/ShopUIController.h"
 #include "screens/WelcomeGiftUI.h"
 
 namespace screens_test {
@@ -122,6 +124,29 @@ TEST_F(Offers, TheCountdownStandsWhilePlayIsHeldPausedOrFinished) {
         app.Seconds(2);
         if (c.moves) EXPECT_NEAR(AdBreakUIController::ShowAdBreakTimer(), 98, 0.05);
         else EXPECT_EQ(AdBreakUIController::ShowAdBreakTimer(), 100);
+        engine::SceneManager::UnloadScene("Game");
+        app.Frames(2);
+    }
+}
+
+// The shop and the free-prize popup count as holding play from the moment they show, before
+// either has paused the level.
+TEST_F(Offers, TheShopAndTheFreePrizePopupHoldPlayWhileTheyShow) {
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } cases[] = {
+        {"shop window", [] { Sticker::UI::ShopUIController::Instance()->Show(); }},
+        {"free-prize popup", [] { Sticker::UI::FreePrizePopupUIController::Instance()->ShowPopup(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController& gc = Level();
+        AdBreak();
+        EXPECT_FALSE(gc.IsShowingInGameUI());
+        c.show();
+        app.Frames(1);
+        EXPECT_TRUE(gc.IsShowingInGameUI());
         engine::SceneManager::UnloadScene("Game");
         app.Frames(2);
     }
