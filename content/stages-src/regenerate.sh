@@ -42,7 +42,7 @@ pagesolve="$(find_tool "${4:-}" pagesolve)"
 # Premium 3's first comic strip: its ten stickers, which also unlock the second strip.
 "$pagesolve" "${check[@]}" --level premium:3 --count 10 --hold "$root/content/scripts/comic-premium-3.txt"
 "$pagesolve" "${check[@]}" --peel "$root/content/scripts/peel-daily-1.txt"
-"$pagesolve" "${check[@]}" --level main:6 "$root/content/scripts/solve-normal-6.txt"
+"$pagesolve" "${check[@]}" --level main:6 --lessons-done "$root/content/scripts/solve-normal-6.txt"
 
 sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT

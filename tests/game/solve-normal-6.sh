@@ -21,6 +21,11 @@ last=$(awk '/# sticker 9$/ { print $1 }' "$solve")
 [ -n "$last" ] || fail "the solve script places no sticker 9"
 star=$(awk -v t="$last" 'BEGIN { printf "%.2f", t + 0.5 + 3 + 1.3 }')
 dir="$work/run"
+# The script plays as a player who has had the nested-book lesson (pagesolve --lessons-done): a
+# first short session makes the stores, then the lesson is marked done in them.
+"$game" --headless --fixed-step --frames 30 --level main:6 --data-dir "$dir" >/dev/null 2>&1
+sqlite3 "$dir/settings.db" "UPDATE prefs SET value = json_set(value, '\$.TutorialNestedBook', 'True') WHERE key = 'Glimmerfold_UserMainServer'"
+[[ "$(value "$dir" Glimmerfold_UserMainServer)" == *'"TutorialNestedBook":"True"'* ]] || fail "the lesson could not be marked done"
 out=$("$game" --headless --fixed-step --log --level main:6 --data-dir "$dir" --script "$solve" --seconds "$star" \
   --screenshot "$dir.png" 2>"$dir.log" | tail -n 1)
 echo "normal 6: $out"

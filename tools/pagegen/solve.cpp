@@ -3,10 +3,11 @@
 // tray cell to its slot, let go the drag's lift below the slot so that the piece lands on it. A
 // sticker of a nested book is preceded by a tap on the book's placed trigger, which opens it.
 // Frame pixels. With --count it stops after that many stickers; with --hold each drag is a press,
-// one move onto the slot and a release. With --peel it loads Daily 1 and writes one tap on the
+// one move onto the slot and a release; with --lessons-done it plays as a player who has had the
+// nested-book lesson. With --peel it loads Daily 1 and writes one tap on the
 // bare page (a miss), then a tap on each sticker the tray asks for, in its order.
 //
-//   pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--peel] SCRIPT
+//   pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--lessons-done] [--peel] SCRIPT
 //
 // With --check nothing is written; it fails when SCRIPT differs from what it would write.
 #include <array>
@@ -35,6 +36,8 @@
 #include "play/GameController.h"
 #include "play/items/Book.h"
 #include "play/HeadlessLevel.h"
+#include "play/TutorialNestedBookUIController.h"
+#include "foundation/vemo/SecurePrefs.h"
 #include "play/items/StickerSlot.h"
 #include "screens/InGameUIController.h"
 #include "play/ui/StickerUI.h"
@@ -64,6 +67,8 @@ struct Target {
     // Press, one move onto the slot and a release a moment later, in place of a drag: the piece
     // rests on a small slot for a few physics steps before it is let go.
     bool hold = false;
+    // As a player who has had the nested-book lesson, which holds play at the first trigger.
+    bool lessonsDone = false;
     std::string Name() const { return mode + ":" + std::to_string(level); }
 };
 
@@ -94,6 +99,7 @@ std::string Solve(double start, const Target& target) {
     return RunHeadless([start, &target](engine::Engine& run) {
         Sticker::GameController* gc = Sticker::StartHeadlessLevel(target.mode, target.level, kStep, true);
         if (!gc) throw std::runtime_error(target.Name() + " does not start");
+        if (target.lessonsDone) Vemo::SecurePrefs::SetBool(Sticker::TutorialNestedBookUIController::kCompletedKey, true);
         // The app refills the tray one cell at a time; without the boot scene say so here.
         gc->currentSpawnMode = Sticker::SpawnMode::Immediate;
         // Play's start fills the tray; a scene without the frame loop gets it filled here.
@@ -239,6 +245,7 @@ int main(int argc, char** argv) {
         else if (a == "--start" && i + 1 < argc) start = std::atof(argv[++i]);
         else if (a == "--count" && i + 1 < argc) target.count = std::atoi(argv[++i]);
         else if (a == "--hold") target.hold = true;
+        else if (a == "--lessons-done") target.lessonsDone = true;
         else if (a == "--level" && i + 1 < argc) {
             const std::string v = argv[++i];
             const auto colon = v.find(':');
@@ -249,7 +256,7 @@ int main(int argc, char** argv) {
         else path = a;
     }
     if (path.empty() || bad || target.count == 0 || target.count < -1) {
-        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--peel] SCRIPT\n";
+        std::cerr << "usage: pagesolve [--check] [--start SECONDS] [--level MODE:N] [--count K] [--hold] [--lessons-done] [--peel] SCRIPT\n";
         return 2;
     }
     engine::Log::SetStderr(false);
