@@ -119,7 +119,7 @@ void GameController::PlayHintSparkParticle(Items::StickerSlot& slot, bool isNest
     if (peel) {
         const int index = slot.StickerIndex();
         if (book && index >= 0 && static_cast<std::size_t>(index) < book->stickerSets.size())
-            if (sparks) sparks->sprite = book->stickerSets[static_cast<std::size_t>(index)].color;
+            if (sparks) sparks->shapeSprite = book->stickerSets[static_cast<std::size_t>(index)].color;
         PlayHintReverseAnimation(slot);
     }
     if (!sparks) return;

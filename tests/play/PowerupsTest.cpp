@@ -123,6 +123,18 @@ TEST_F(Powerups, EachSpendIsReportedAsTheGamePanelsCostAndTheReportContextIsClea
     }
 }
 
+// On a peel page the sparks rise from the picture of the sticker the tray asks for.
+TEST_F(Powerups, APeelHintSparksFromThePictureOfTheStickerToPeel) {
+    GameController& gc = Play(LevelMode::Daily, 1);
+    FirstCellAsks(gc, 2);
+    gc.PowerupHint(true);
+    ASSERT_TRUE(gc.particleHintSparksShape);
+    const engine::ParticleSystem& sparks = *gc.particleHintSparksShape;
+    EXPECT_TRUE(sparks.isEmitting());
+    EXPECT_EQ(sparks.shape, engine::ParticleSystem::Shape::Sprite);
+    EXPECT_EQ(sparks.shapeSprite, gc.Book()->stickerSets[2].color);
+}
+
 TEST_F(Powerups, AHintOnThePageGlowsAtOnceFliesTheCameraThereAndEndsWhenItsStickerIsPlaced) {
     GameController& gc = Play();
     FirstCellAsks(gc, 1);
