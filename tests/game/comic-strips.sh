@@ -11,31 +11,22 @@ script=$2
 probe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
-value() { sqlite3 "$work/run/settings.db" "SELECT value FROM prefs WHERE key = '$1'"; }
-near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
-# "R G B" of a screenshot's pixel is within 12 of the expected colour.
-expect_pixel() {
-  local x=$1 y=$2 r=$3 g=$4 b=$5 what=$6 R G B
-  read -r R G B _ < <("$probe" pixel "$work/shot.png" "$x" "$y")
-  near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$what at $x,$y is $R $G $B, not $r $g $b"
-}
+source "$(dirname "$0")/checks.sh"
 
 out=$("$game" --headless --fixed-step --data-dir "$work/run" --level premium:3 --script "$script" --seconds 27 \
   --screenshot "$work/shot.png" 2>"$work/run.log" | tail -n 1)
 echo "comic strips: $out"
 [[ "$out" == *"(scenes: Boot, Game)"* ]] || fail "the run should end in the level: $out"
-blob=$(value UserLocal)
+blob=$(value "$work/run" UserLocal)
 [[ "$blob" == *'"premium_world_info_3":'*'\"placedStickers\":[0,1,2,3,4,5,6,7,8,9]'* ]] ||
   fail "UserLocal lacks premium_world_info_3 with stickers 0-9: $blob"
-blob=$(value Glimmerfold_UserMainServer)
+blob=$(value "$work/run" Glimmerfold_UserMainServer)
 [[ "$blob" == *'"TutorialBook":"True"'* && "$blob" == *'"TutorialBookCompletedAt":"1"'* ]] ||
   fail "the book lesson taught on the first sticker is not stored: $blob"
 # Frame pixels (1242 x 2208) after the first strip's reveal, the camera on that strip: its sky and
 # grass in colour; the second strip's page grey (its cover gone); the third's striped cover.
-expect_pixel 622 303 159 216 240 "the first strip's sky"
-expect_pixel 455 561 140 198 106 "the first strip's grass"
-expect_pixel 152 1183 220 220 220 "the second strip's grey page"
-expect_pixel 300 1520 205 196 183 "the third strip's cover"
+expect_pixel "$work/shot.png" 622 303 159 216 240 "the first strip's sky"
+expect_pixel "$work/shot.png" 455 561 140 198 106 "the first strip's grass"
+expect_pixel "$work/shot.png" 152 1183 220 220 220 "the second strip's grey page"
+expect_pixel "$work/shot.png" 300 1520 205 196 183 "the third strip's cover"
 echo "comic-strips: ok"

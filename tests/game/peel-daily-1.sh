@@ -10,15 +10,7 @@ script=$2
 probe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-command -v sqlite3 >/dev/null || fail "no sqlite3 (scripts/install-deps installs it)"
-value() { sqlite3 "$work/data/settings.db" "SELECT value FROM prefs WHERE key = '$1'"; }
-near() { (( $1 - $2 <= 12 && $2 - $1 <= 12 )); }
-expect_pixel() {
-  local shot=$1 x=$2 y=$3 r=$4 g=$5 b=$6 what=$7 R G B
-  read -r R G B _ < <("$probe" pixel "$shot" "$x" "$y")
-  near "$R" "$r" && near "$G" "$g" && near "$B" "$b" || fail "$what at $x,$y is $R $G $B, not $r $g $b"
-}
+source "$(dirname "$0")/checks.sh"
 
 # The last tap at 23 s, its reveal and the win by 25 s, the result screen up before 32 s.
 before=$(( $(date -u +%s) / 86400 ))
@@ -32,12 +24,12 @@ expect_pixel "$work/won.png" 200 1400 252 242 219 "the result board"
 expect_pixel "$work/won.png" 951 1124 76 175 80 "the completed mark"
 expect_pixel "$work/won.png" 700 2060 82 153 242 "the Menu button"
 
-blob=$(value Glimmerfold_UserSecondServer)
+blob=$(value "$work/data" Glimmerfold_UserSecondServer)
 score=""
 for day in "$before" "$after"; do  # a run across midnight
   [[ "$blob" =~ \"level_daily_$day\":\"([0-9]+)\" ]] && score=${BASH_REMATCH[1]}
 done
 [[ -n "$score" ]] && (( score > 0 )) || fail "no Daily score above 0 under day $before: $blob"
-[[ "$(value Glimmerfold_UserMainServer)" == *'"first_play_daily":"True"'* ]] ||
-  fail "the first peel is not stored: $(value Glimmerfold_UserMainServer)"
+[[ "$(value "$work/data" Glimmerfold_UserMainServer)" == *'"first_play_daily":"True"'* ]] ||
+  fail "the first peel is not stored: $(value "$work/data" Glimmerfold_UserMainServer)"
 echo "peel-daily-1: ok"
