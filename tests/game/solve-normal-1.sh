@@ -3,7 +3,7 @@
 # its solve script (each sticker from its tray cell onto its slot) and won; the stored settings,
 # read from outside, hold the completed level and its placed stickers, and the screenshot after the
 # reveal shows the result screen, whose download button (after the desktop host's simulated video)
-# writes the finished picture into the album under the data folder. A second run pans the board with two fingers first (multi-touch
+# writes the finished picture into the album under the data folder. A second run pans the board with two fingers after the first drag (multi-touch
 # is off, so they pan as one), still wins, and taps the result's Menu button, which ends in the menu.
 # Usage: solve-normal-1.sh GLIMMERFOLD SOLVE_SCRIPT SCENE_PROBE
 set -euo pipefail
@@ -58,29 +58,31 @@ expect_pixel "$work/solve.png" 200 1400 252 242 219 "the result board"
 expect_pixel "$work/solve.png" 951 1124 76 175 80 "the completed mark"
 expect_pixel "$work/solve.png" 700 2060 82 153 242 "the Menu button"
 
-# Up and back down, both before the first drag, so the slots are where the solve script expects.
+# Up and back down after the first drag (the book lesson holds the camera still until its sticker
+# is placed), so the slots are where the solve script expects; the later drags come 1.5 s later.
 {
+  grep -m 1 ' drag ' "$solve"
   cat <<'PAN'
-6.2 press 500 980
-6.2 press 600 980 finger=1
-6.3 move 500 940
-6.3 move 600 940 finger=1
-6.4 move 500 900
-6.4 move 600 900 finger=1
-6.5 release
-6.5 release finger=1
-6.9 press 500 900
-6.9 press 600 900 finger=1
-7.0 move 500 940
-7.0 move 600 940 finger=1
-7.1 move 500 980
-7.1 move 600 980 finger=1
-7.2 release
-7.2 release finger=1
+8.8 press 500 980
+8.8 press 600 980 finger=1
+8.9 move 500 940
+8.9 move 600 940 finger=1
+9.0 move 500 900
+9.0 move 600 900 finger=1
+9.1 release
+9.1 release finger=1
+9.5 press 500 900
+9.5 press 600 900 finger=1
+9.6 move 500 940
+9.6 move 600 940 finger=1
+9.7 move 500 980
+9.7 move 600 980 finger=1
+9.8 release
+9.8 release finger=1
 PAN
-  cat "$solve"
-  echo "27.0 tap 881 2004"
-  echo "27.5 tap 881 2004"
+  grep ' drag ' "$solve" | tail -n +2 | awk '{ $1 = sprintf("%.2f", $1 + 1.5); print }'
+  echo "28.5 tap 881 2004"
+  echo "29.0 tap 881 2004"
 } >"$work/pan.txt"
-wins pan-first "$work/pan.txt" 33 "Boot, Menu"
+wins pan-first "$work/pan.txt" 34.5 "Boot, Menu"
 echo "solve-normal-1: ok"

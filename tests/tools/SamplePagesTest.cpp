@@ -68,7 +68,9 @@ TEST(SamplePagesTest, EveryLevelsTemplateIsCompleteAndCountsItsStickers) {
             }
             EXPECT_EQ(placeable, meta.at("stickerCount").get<int>());
             // A Daily level is a peel book: every sticker is peeled, none is built by the level.
-            EXPECT_EQ(builds, std::string(folder) == "Dailies" ? 0 : 1);
+            // Normal 1 starts on an empty picture, where the book lesson plays.
+            const bool none = std::string(folder) == "Dailies" || metaPath == "Metadata/Normals/level_1";
+            EXPECT_EQ(builds, none ? 0 : 1);
             const auto& background = page.at("children").at(0).at("components").at(1);
             for (const char* key : {"spriteNone", "spriteFullColored"})
                 EXPECT_TRUE(engine::Sprite::Load(background.at(key).get<std::string>())) << key;

@@ -890,7 +890,9 @@ void BuildPage(const fs::path& source, const fs::path& resources, const fs::path
     if (counted != meta.at("stickerCount").get<int>())
         throw std::runtime_error(source.string() + ": " + std::to_string(counted) + " stickers, the metadata says " +
                                  std::to_string(meta.at("stickerCount").get<int>()));
-    if (!peel && builds != 1) throw std::runtime_error(source.string() + ": a page has exactly one build sticker");
+    // A page without one is a picture that starts empty, the only kind the first-placement lesson
+    // plays on.
+    if (!peel && builds > 1) throw std::runtime_error(source.string() + ": a page has at most one build sticker");
 
     Json tmpl = BookTemplate(name, size, art, sets, slots, page.value("borderWidth", 0.3), customCells);
     if (!strips.empty()) {
