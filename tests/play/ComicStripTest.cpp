@@ -24,7 +24,7 @@ struct StripSpec {
 
 class ComicStrips : public TrayRun {
 protected:
-    // A row page with one strip per spec, in order; each strip's picture is 8 x 2 units at y 4 - 3k.
+    // A row page with one strip per entry, in order; each strip's picture is 8 x 2 units at y 4 - 3k.
     void StripPage(const std::vector<StripSpec>& strips) {
         int n = 0;
         for (const auto& s : strips) n = std::max(n, s.first + s.count);
