@@ -1,7 +1,11 @@
 #include "menus/MenuTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/BoardDailyChallenge.h"
 #include "menus/BookUICell.h"
+#include "menus/ButtonDateUI.h"
+#include "menus/DailyChallengePopUpUI.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
@@ -20,6 +24,10 @@ namespace Sticker {
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<BookUICell>(BookUICell::kTypeName);
+    TypeRegistry::Register<BoardDailyChallenge>(BoardDailyChallenge::kTypeName);
+    TypeRegistry::Register<ButtonDateUI>(ButtonDateUI::kTypeName);
+    TypeRegistry::Register<DailyChallengePopUpUI>(DailyChallengePopUpUI::kTypeName);
+    TypeRegistry::Register<DailyChallengeUIController>(DailyChallengeUIController::kTypeName);
     TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
