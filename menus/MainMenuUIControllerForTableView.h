@@ -16,11 +16,11 @@
 #include "foundation/behaviours/TabController.h"
 #include "app/LevelScreens.h"
 #include "foundation/vemo/SceneSingleton.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/MenuLevelEntry.h"
 
 namespace Sticker {
 
-class DailyChallengeUIController;
 class TableViewNode;
 
 class MainMenuUIControllerForTableView : public Vemo::SceneSingleton<MainMenuUIControllerForTableView>, public MenuLevelEntry {
