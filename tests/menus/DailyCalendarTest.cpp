@@ -159,8 +159,10 @@ TEST_F(DailyCalendarTest, TodayIsPreselectedTwoFramesAfterTheStartWithTheMonthsC
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->CurrentState(), State::Active) << "selected at once";
     EXPECT_EQ(daily->SelectedUnixDays(), UnixDay(2026, 2, 1));
-    EXPECT_EQ(page.boardDaily->textTitle->text, "") << "the board waits two frames";
-    app.Frames(2);
+    for (int frame = 1; frame <= 2; ++frame) {
+        EXPECT_EQ(page.boardDaily->textTitle->text, "") << "the board waits two frames";
+        app.Frames(1);
+    }
     EXPECT_EQ(page.boardDaily->textTitle->text, "Afternoon Tea") << "day 20485 plays the table's entry 20485 mod 3 = 1";
     EXPECT_EQ(page.textMonth->text, "February");
     // Today on the 1st: yesterday lies in the hidden cells of January, so only today opens.
