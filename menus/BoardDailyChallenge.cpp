@@ -7,7 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/TweenSequences.h"
-#include "menus/DownloadProgressDisplay.h"
+#include "menus/CardRules.h"
 
 namespace Sticker {
 
@@ -61,11 +61,11 @@ void BoardDailyChallenge::HideDownloadProgress() {
 }
 
 void BoardDailyChallenge::SetDownloadProgress(float fractionOfOne) {
-    DownloadProgressDisplay::SetProgress(sliderDownloadProgress.Get(), textDownloadPercent.Get(), fractionOfOne);
+    CardRules::ShowDownloadFraction(sliderDownloadProgress.Get(), textDownloadPercent.Get(), fractionOfOne);
 }
 
 void BoardDailyChallenge::PlayPreparingDownloadAnimation() {
-    DownloadProgressDisplay::PlayPreparing(sequencePreparingDownload, textDownloadPreparing.Get());
+    CardRules::StartPreparingLoop(sequencePreparingDownload, textDownloadPreparing.Get());
 }
 
 void BoardDailyChallenge::StopPreparingDownloadAnimation() { TweenSequences::Clear(sequencePreparingDownload); }

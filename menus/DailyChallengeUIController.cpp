@@ -1,7 +1,5 @@
 #include "menus/DailyChallengeUIController.h"
 
-#include <filesystem>
-
 #include "app/AppController.h"
 #include "app/GeneralManager.h"
 #include "app/LevelMode.h"
@@ -34,14 +32,6 @@ DailyChallengesController* Daily() { return DailyChallengesController::Instance(
 
 void Show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* go = object.Get()) go->SetActive(on);
-}
-
-// A card picture shipped with the game, looked up without a log line when there is none.
-engine::SpritePtr BuiltInPicture(const std::string& name) {
-    if (name.empty() || !engine::Resources::IsSafeName(name)) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::exists(engine::Resources::FilePath("cardUIs/" + name + ".png"), ec)) return nullptr;
-    return engine::Sprite::Load("cardUIs/" + name);
 }
 
 void ReadMaterial(engine::FieldReader& fields, const char* key, engine::MaterialPtr& material) {
@@ -332,7 +322,7 @@ void DailyChallengeUIController::SetupBoardDaily(const std::string& title, const
     if (data) {
         const std::string name = data->thumbnailWhiteName;
         const int level = data->levelNumber;
-        engine::SpritePtr sprite = BuiltInPicture(name);
+        engine::SpritePtr sprite = MainCardController::BuiltInCardSprite(name);
         if (!sprite && !name.empty()) sprite = MainCardController::GetInstance().GetCardSpriteByModeAndLevelNumber(LevelMode::Daily, level, name);
         if (sprite) {
             board->SetThumbnail(sprite);

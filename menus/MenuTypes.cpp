@@ -2,7 +2,12 @@
 
 #include "engine/TypeRegistry.h"
 #include "menus/BoardDailyChallenge.h"
+#include "menus/BookUI.h"
 #include "menus/BookUICell.h"
+#include "menus/BookUICollection.h"
+#include "menus/BookUIHardMode.h"
+#include "menus/BookUIPremium.h"
+#include "menus/BookUIVip.h"
 #include "menus/ButtonDateUI.h"
 #include "menus/DailyChallengePopUpUI.h"
 #include "menus/DailyChallengeUIController.h"
@@ -14,6 +19,7 @@
 #include "menus/MenuPage.h"
 #include "menus/MenuSwitchUI.h"
 #include "menus/MenuUI.h"
+#include "menus/NormalLevelUnlockerUI.h"
 #include "menus/ProgressBarUI.h"
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/TableViewNode.h"
@@ -25,9 +31,15 @@ void RegisterMenuTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<BookUICell>(BookUICell::kTypeName);
     TypeRegistry::Register<BoardDailyChallenge>(BoardDailyChallenge::kTypeName);
+    TypeRegistry::Register<BookUI>(BookUI::kTypeName);
+    TypeRegistry::Register<BookUICollection>(BookUICollection::kTypeName);
+    TypeRegistry::Register<BookUIHardMode>(BookUIHardMode::kTypeName);
+    TypeRegistry::Register<BookUIPremium>(BookUIPremium::kTypeName);
+    TypeRegistry::Register<BookUIVip>(BookUIVip::kTypeName);
     TypeRegistry::Register<ButtonDateUI>(ButtonDateUI::kTypeName);
     TypeRegistry::Register<DailyChallengePopUpUI>(DailyChallengePopUpUI::kTypeName);
     TypeRegistry::Register<DailyChallengeUIController>(DailyChallengeUIController::kTypeName);
+    TypeRegistry::Register<NormalLevelUnlockerUI>(NormalLevelUnlockerUI::kTypeName);
     TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);
