@@ -121,6 +121,7 @@ TEST_F(DailyCalendarTest, TheMonthStartsUnderItsWeekdayAndFillsFiveOrSixRows) {
         {"31-day August from a Saturday", 2026, 8, 6, 31, 5, 26, false},
         // In calendar order: the challenge day never goes back.
         {"January after the previous year's December", 2028, 1, 6, 31, 5, 26, false},
+        {"29-day February of a leap year from a Tuesday", 2028, 2, 2, 29, 4, 30, true},
         {"30-day September from a Friday (exactly 35, one row more)", 2028, 9, 5, 30, 7, 27, true},
     };
     for (const Case& c : cases) {
