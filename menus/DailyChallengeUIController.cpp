@@ -171,14 +171,15 @@ void DailyChallengeUIController::BuildCalendar() {
 
 void DailyChallengeUIController::ValidateCalendarButtons() {
     if (!IsAdsOnly() && !IsUnlocked()) return;
-    for (auto& [cell, entry] : dailyDatePair)
-        if (cell->CurrentState() == State::NonActive) cell->SwitchState(State::Idle);
+    for (auto& [day, ref] : cellsByDay_)
+        if (ButtonDateUI* cell = ref.Get(); cell && cell->CurrentState() == State::NonActive) cell->SwitchState(State::Idle);
 }
 
 void DailyChallengeUIController::ValidateCalendarButtonsByIAA() {
     const int today = static_cast<int>(static_cast<unsigned>(dateToday.day()));
-    for (auto& [cell, entry] : dailyDatePair)
-        if (cell->CurrentState() == State::NonActive && cell->DayNumber() < today - 1) cell->SwitchState(State::Idle);
+    for (auto& [day, ref] : cellsByDay_)
+        if (ButtonDateUI* cell = ref.Get(); cell && cell->CurrentState() == State::NonActive && day < today - 1)
+            cell->SwitchState(State::Idle);
 }
 
 // ---- selection
@@ -389,7 +390,9 @@ void DailyChallengeUIController::OnCreated() {
 }
 
 void DailyChallengeUIController::OnRemoved() {
-    for (auto& [cell, entry] : dailyDatePair) cell->OnClick.Clear();
+    // The cells may be gone already when the scene goes as a whole.
+    for (auto& [day, ref] : cellsByDay_)
+        if (ButtonDateUI* cell = ref.Get()) cell->OnClick.Clear();
     if (engine::Button* button = buttonAction.Get()) button->onClick.RemoveAll(this);
 }
 

@@ -96,8 +96,9 @@ private:
     bool isLevelComplete = false;
     int selectedLevelNumber = 0;
     engine::Ref<ButtonDateUI> previousButtonDate;
-    std::map<ButtonDateUI*, DailyChallengeData> dailyDatePair;
-    std::map<int, engine::Ref<ButtonDateUI>> cellsByDay_;
+    // Keyed by the cell only to find its entry; the cells themselves are reached through cellsByDay_.
+    std::map<const ButtonDateUI*, DailyChallengeData> dailyDatePair;
+    std::map<int, engine::Ref<ButtonDateUI>> cellsByDay_;  // day of the month -> its cell
     DailyChallengesController::Date dateToday{};
     // The day whose picture the board waits for; a picture of another day is not shown.
     int boardUnixDay_ = 0;
