@@ -41,14 +41,6 @@ int ModeIndexOf(const LevelMode* mode) {
     return 0;
 }
 
-// A built-in card picture, looked up without a log line when the level has none.
-engine::SpritePtr BuiltInCardSprite(const std::string& name) {
-    if (name.empty() || !engine::Resources::IsSafeName(name)) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::exists(engine::Resources::FilePath("cardUIs/" + name + ".png"), ec)) return nullptr;
-    return engine::Sprite::Load("cardUIs/" + name);
-}
-
 }  // namespace
 
 bool CardContent::IsDownloading(const LevelMode& mode, int level) const {
@@ -330,7 +322,7 @@ void BookUICell::UpdateThumbnail() {
     if (name == _showSpriteName) return;
     SetButtonDirect(false);
     const int level = LevelNumber();
-    engine::SpritePtr sprite = BuiltInCardSprite(name);
+    engine::SpritePtr sprite = MainCardController::BuiltInCardSprite(name);
     if (!sprite && !name.empty()) sprite = MainCardController::GetInstance().GetCardSpriteByModeAndLevelNumber(*_levelMode, level, name);
     if (sprite) {
         ShowSprite(sprite, name);

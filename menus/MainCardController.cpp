@@ -1,15 +1,24 @@
 #include "menus/MainCardController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 
 namespace Sticker {
 
 engine::SpritePtr MainCardController::CacheData::GetSpriteByName(std::string_view name) const {
     auto it = _sprites.find(name);
     return it == _sprites.end() ? nullptr : it->second;
+}
+
+engine::SpritePtr MainCardController::BuiltInCardSprite(const std::string& name) {
+    if (name.empty() || !engine::Resources::IsSafeName(name)) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(engine::Resources::FilePath("cardUIs/" + name + ".png"), ec)) return nullptr;
+    return engine::Sprite::Load("cardUIs/" + name);
 }
 
 MainCardController::MainCardController() { MainCardCache::SetCurrent(this); }

@@ -41,6 +41,10 @@ public:
 
     static MainCardController& GetInstance();
 
+    // A card picture shipped with the game ("cardUIs/" + name); null, without a log line, when
+    // the level has none.
+    static engine::SpritePtr BuiltInCardSprite(const std::string& name);
+
     // The sprite of the first entry of that level holding one under spriteName; null when none.
     // Looking up leaves the order alone.
     engine::SpritePtr GetCardSpriteByModeAndLevelNumber(const LevelMode& mode, int levelNumber,

@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "foundation/kvt/Level.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuText.h"
 #include "menus/SettingsUIController.h"
@@ -214,6 +215,12 @@ void MainMenuUIControllerForTableView::OnCreated() {
     Events::SHOWCOLLECTION().Add([this] { ScrollCollection(); }, this);
     Events::SHOWNORMAL().Add([this] { ScrollNormal(); }, this);
     Events::SHOWHARD().Add([this] { ScrollHard(); }, this);
+    if (DailyChallengesController* daily = DailyChallengesController::Instance())
+        daily->onUnlockedAll.Add(
+            [this] {
+                if (Sticker::DailyChallengeUIController* page = DailyChallengeUIController()) page->RefreshOnUnlock();
+            },
+            this);
 
     if (engine::GameObject* rank = goRank.Get()) rank->SetActive(false);
     if (engine::GameObject* soon = goComingSoon.Get()) soon->SetActive(true);
@@ -275,6 +282,7 @@ void MainMenuUIControllerForTableView::OnRemoved() {
             e->RemoveAll(this);
         engine::Input::SetMultiTouchEnabled(true);
         ListenPages(false);
+        if (DailyChallengesController* daily = DailyChallengesController::Instance()) daily->onUnlockedAll.RemoveAll(this);
         if (engine::Button* settings = buttonSettings.Get()) settings->onClick.RemoveAll(this);
         selectPageEnumerator = nullptr;
         if (MenuLevelEntry::Current() == this) MenuLevelEntry::SetCurrent(nullptr);
@@ -327,6 +335,7 @@ void MainMenuUIControllerForTableView::ReadFields(engine::FieldReader& f) {
     f.Read("collectionLevelCount", collectionLevelCount);
     f.ReadRef("textPremiumMinLevel", textPremiumMinLevel);
     f.ReadRef("textHardMinLevel", textHardMinLevel);
+    f.ReadRef("dailyChallengeUIController", dailyChallengeUIController);
 }
 
 }  // namespace Sticker

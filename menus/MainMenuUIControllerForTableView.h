@@ -16,6 +16,7 @@
 #include "foundation/behaviours/TabController.h"
 #include "app/LevelScreens.h"
 #include "foundation/vemo/SceneSingleton.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/MenuLevelEntry.h"
 
 namespace Sticker {
@@ -44,6 +45,10 @@ public:
     engine::Ref<TabContent> pageHome, pageShop, pagePremium, pageCollection, pageNormalMode, pageHardMode;
     int collectionLevelCount = 3;
     engine::Ref<engine::Text> textPremiumMinLevel, textHardMinLevel;
+    engine::Ref<Sticker::DailyChallengeUIController> dailyChallengeUIController;
+
+    // The daily page; the month's unlock reaches it through here.
+    Sticker::DailyChallengeUIController* DailyChallengeUIController() const { return dailyChallengeUIController.Get(); }
 
     const engine::RectTransform* Content() const { return content.Get(); }
 

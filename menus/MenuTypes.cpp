@@ -1,12 +1,16 @@
 #include "menus/MenuTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/BoardDailyChallenge.h"
 #include "menus/BookUI.h"
 #include "menus/BookUICell.h"
 #include "menus/BookUICollection.h"
 #include "menus/BookUIHardMode.h"
 #include "menus/BookUIPremium.h"
 #include "menus/BookUIVip.h"
+#include "menus/ButtonDateUI.h"
+#include "menus/DailyChallengePopUpUI.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
@@ -26,11 +30,15 @@ namespace Sticker {
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<BookUICell>(BookUICell::kTypeName);
+    TypeRegistry::Register<BoardDailyChallenge>(BoardDailyChallenge::kTypeName);
     TypeRegistry::Register<BookUI>(BookUI::kTypeName);
     TypeRegistry::Register<BookUICollection>(BookUICollection::kTypeName);
     TypeRegistry::Register<BookUIHardMode>(BookUIHardMode::kTypeName);
     TypeRegistry::Register<BookUIPremium>(BookUIPremium::kTypeName);
     TypeRegistry::Register<BookUIVip>(BookUIVip::kTypeName);
+    TypeRegistry::Register<ButtonDateUI>(ButtonDateUI::kTypeName);
+    TypeRegistry::Register<DailyChallengePopUpUI>(DailyChallengePopUpUI::kTypeName);
+    TypeRegistry::Register<DailyChallengeUIController>(DailyChallengeUIController::kTypeName);
     TypeRegistry::Register<NormalLevelUnlockerUI>(NormalLevelUnlockerUI::kTypeName);
     TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);

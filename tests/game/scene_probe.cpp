@@ -7,6 +7,7 @@
 //   scene_probe patch-login PORT JSON merges JSON into the login data the server gives
 //   scene_probe events PORT PATH      prints the bodies of the analytics events the server kept
 //                                     whose path starts with PATH, as one JSON array
+//   scene_probe set-clock PORT MS     stops the server's clock at MS Unix milliseconds
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -86,6 +87,16 @@ int main(int argc, char** argv) {
         const engine::HttpResponse answer = test::DevServer::Fetch(std::move(request), 10);
         return answer.transportFailed || answer.status != 200 ? 1 : 0;
     }
-    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY | events PORT PATH | patch-login PORT JSON\n");
+    if (command == "set-clock" && argc == 4) {
+        engine::HttpRequest request;
+        request.method = engine::HttpMethod::Put;
+        request.url = std::string("http://127.0.0.1:") + argv[2] + "/__dev/clock";
+        request.body = std::string("{\"ms\": ") + std::to_string(std::atoll(argv[3])) + "}";
+        request.headers.push_back({"Content-Type", "application/json"});
+        const engine::HttpResponse answer = test::DevServer::Fetch(std::move(request), 10);
+        return answer.transportFailed || answer.status != 200 ? 1 : 0;
+    }
+    std::fprintf(stderr, "usage: scene_probe pixel FILE X Y | requests PORT PATH | entry PORT KEY | events PORT PATH | patch-login PORT JSON"
+                         " | set-clock PORT MS\n");
     return 2;
 }
