@@ -1,0 +1,13 @@
+#include "menus/RankInFriend.h"
+
+namespace Sticker {
+
+void RankInFriend::ReadFields(engine::FieldReader& fields) {
+    fields.ReadRef("RankBody", RankBody);
+    fields.Read("sx", sx);
+    fields.Read("sy", sy);
+    fields.Read("switht", switht);
+    fields.Read("shight", shight);
+}
+
+}  // namespace Sticker
