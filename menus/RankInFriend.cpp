@@ -1,5 +1,7 @@
 #include "menus/RankInFriend.h"
 
+#include "engine/Resources.h"
+
 namespace Sticker {
 
 void RankInFriend::ReadFields(engine::FieldReader& fields) {

@@ -1,5 +1,7 @@
 #include "menus/RankInWorld.h"
 
+#include "engine/Resources.h"
+
 #include "app/Events.h"
 #include "app/Tuning.h"
 #include "app/UserData.h"

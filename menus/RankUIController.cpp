@@ -1,5 +1,7 @@
 #include "menus/RankUIController.h"
 
+#include "engine/Resources.h"
+
 #include "app/Events.h"
 #include "app/Tuning.h"
 #include "menus/RankInFriend.h"

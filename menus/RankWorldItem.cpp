@@ -1,5 +1,7 @@
 #include "menus/RankWorldItem.h"
 
+#include "engine/Resources.h"
+
 #include <exception>
 
 #include "engine/GameObject.h"
