@@ -48,7 +48,7 @@ public:
     void OnRemoved() override;
     void ReadFields(engine::FieldReader& fields) override;
 
-private:
+protected:
     void PlaceHighlight(float share);
     engine::Routine Slide();
 

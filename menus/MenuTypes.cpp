@@ -21,6 +21,11 @@
 #include "menus/MenuUI.h"
 #include "menus/NormalLevelUnlockerUI.h"
 #include "menus/ProgressBarUI.h"
+#include "menus/RankInFriend.h"
+#include "menus/RankInWorld.h"
+#include "menus/RankUIController.h"
+#include "menus/RankWorldItem.h"
+#include "menus/MenuSwitchUIForRank.h"
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/TableViewNode.h"
 #include "menus/ui/GridLayoutGroup.h"
@@ -56,6 +61,11 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<ProgressBarUI>(ProgressBarUI::kTypeName);
     TypeRegistry::Register<ResponsiveGridLayout>(ResponsiveGridLayout::kTypeName);
     TypeRegistry::Register<UI::GridLayoutGroup>(UI::GridLayoutGroup::kTypeName);
+    TypeRegistry::Register<RankUIController>(RankUIController::kTypeName);
+    TypeRegistry::Register<RankInWorld>(RankInWorld::kTypeName);
+    TypeRegistry::Register<RankInFriend>(RankInFriend::kTypeName);
+    TypeRegistry::Register<RankWorldItem>(RankWorldItem::kTypeName);
+    TypeRegistry::Register<MenuSwitchUIForRank>(MenuSwitchUIForRank::kTypeName);
     // The menu's dialogs and popups.
     RegisterMenuDialogTypes();
 }

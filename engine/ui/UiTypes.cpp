@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
@@ -43,6 +44,7 @@ void RegisterUiTypes() {
     add(static_cast<CanvasGroup*>(nullptr));
     add(static_cast<GraphicRaycaster*>(nullptr));
     add(static_cast<Image*>(nullptr));
+    add(static_cast<RawImage*>(nullptr));
     add(static_cast<Text*>(nullptr));
     add(static_cast<RectMask2D*>(nullptr));
     add(static_cast<Mask*>(nullptr));

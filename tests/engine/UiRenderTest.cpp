@@ -7,6 +7,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
@@ -175,6 +176,46 @@ TEST(UiRender, MaskClipsChildrenToItsGraphicsShape) {
     MakeImage(canvas, "After", kBlueC, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0});
     shot = ui.Frame();
     EXPECT_TRUE(PixelIs(*shot, 5, 95, kBlue));
+}
+
+// A downloaded picture is a texture, not a sprite: the raw image stretches all of it over its rect.
+TEST(UiRender, ARawImageStretchesItsWholeTextureAndIsItsColourWithout) {
+    UiRun ui(100, 100);
+    auto& canvas = MakeCanvas("Canvas");
+    auto picture = Texture::Create(16, 16, kRed);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x) picture->SetPixel(x, y, kBlue);
+    auto& holder = MakeImage(canvas, "Avatar", {0, 0, 0, 0}, {0, 0}, {0, 0}, {0, 0}, {80, 40}, {0, 0});
+    auto& raw = holder.gameObject().AddComponent<RawImage>();
+    raw.texture = picture;
+    auto shot = ui.Frame();
+    // The halves, less the few pixels filtered across the seam.
+    EXPECT_EQ(Count(*shot, 0, 60, 34, 100, kRed, 40), 34 * 40) << "the left half of the picture";
+    EXPECT_EQ(Count(*shot, 46, 60, 80, 100, kBlue, 40), 34 * 40) << "the right half";
+    EXPECT_EQ(Count(*shot, 80, 0, 100, 100, kRed, 40) + Count(*shot, 80, 0, 100, 100, kBlue, 40), 0);
+
+    raw.texture = nullptr;
+    raw.color = kGreenC;
+    shot = ui.Frame();
+    EXPECT_EQ(Count(*shot, 0, 60, 80, 100, kGreen), 80 * 40);
+}
+
+// Names typed by players go through labels with rich text off: their tags show as typed.
+TEST(UiRender, ALabelWithoutRichTextShowsTagsAsTyped) {
+    UiRun ui(1200, 100);
+    auto& canvas = MakeCanvas("Canvas");
+    auto& box = MakeImage(canvas, "Box", {0, 0, 0, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Text& label = MakeLabel(box, "<color=#FF0000>Ann</color><size=5>b</size>", 40);
+    auto shot = ui.Frame();
+    EXPECT_GT(Count(*shot, 0, 0, 1200, 100, kRed, 40), 0) << "read as markup";
+    ASSERT_EQ(label.lastLayout().Pieces().size(), 2u);
+
+    label.supportRichText = false;
+    shot = ui.Frame();
+    EXPECT_EQ(Count(*shot, 0, 0, 1200, 100, kRed, 40), 0);
+    std::string shown;
+    for (const auto& piece : label.lastLayout().Pieces()) shown += piece.text;
+    EXPECT_EQ(shown, "<color=#FF0000>Ann</color><size=5>b</size>");
 }
 
 TEST(UiRender, ChineseAndLatinLabelsScaleWithTheCanvas) {

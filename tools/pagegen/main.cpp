@@ -1151,6 +1151,38 @@ void BuildChestSprites(const fs::path& resources, Output& out) {
     out.ownedFolders.insert(chest);
 }
 
+// The rank rows' pictures: the first three places' medals (a ribbon over a gold, silver or bronze
+// disc carrying one, two or three stars) and the avatar shown until a player's own arrives.
+void BuildRankSprites(const fs::path& resources, Output& out) {
+    const fs::path dir = resources / "Rank";
+    constexpr double kPpu = 100;
+    constexpr Color kWhite{255, 255, 255, 255};
+    const Color metals[] = {{242, 190, 50, 255}, {190, 198, 208, 255}, {205, 127, 60, 255}};
+    auto shift = [](Polygon p, Point by, double scale = 1) {
+        for (auto& q : p) q = {q.x * scale + by.x, q.y * scale + by.y};
+        return p;
+    };
+    for (int place = 1; place <= 3; ++place) {
+        const Color metal = metals[place - 1];
+        Image medal(120, 140, {-0.6, -0.6}, kPpu);
+        medal.Draw({{-0.34, 0.78}, {-0.14, 0.78}, {0.08, 0.2}, {-0.1, 0.16}}, {200, 60, 60, 255});
+        medal.Draw({{0.14, 0.78}, {0.34, 0.78}, {0.1, 0.16}, {-0.08, 0.2}}, {60, 100, 200, 255});
+        medal.Draw(Ring(48, 0.46, 0.46), Darker(metal, 25));
+        medal.Draw(Ring(48, 0.38, 0.38), metal);
+        for (int i = 0; i < place; ++i) {
+            const double x = (i - (place - 1) / 2.0) * 0.22;
+            medal.Draw(shift(Star(5, 0.45), {x, 0}, 0.22), kWhite);
+        }
+        out.files[dir / ("rank_0" + std::to_string(place) + ".png")] = EncodePng(medal);
+    }
+    Image avatar(128, 128, {-0.64, -0.64}, kPpu);
+    avatar.Draw(Ring(48, 0.62, 0.62), {150, 170, 190, 255});
+    avatar.Draw(shift(Ring(40, 0.22, 0.22), {0, 0.14}), kWhite);
+    avatar.Draw({{-0.42, -0.44}, {-0.36, -0.2}, {-0.2, -0.1}, {0.2, -0.1}, {0.36, -0.2}, {0.42, -0.44}}, kWhite);
+    out.files[dir / "avatar.png"] = EncodePng(avatar);
+    out.ownedFolders.insert(dir);
+}
+
 // The free prize's pictures: the tier gifts along the popup's bar (closed box, its lid, the open
 // box), the big result gift's lid and box in each tier's colours, the checkpoints (a star ahead,
 // a tick once reached), the three prizes (hint bulb, compass, clock) and the HUD's gift icon.
@@ -1328,6 +1360,7 @@ int main(int argc, char** argv) {
         BuildChestSprites(resources, out);
         BuildFreePrizeSprites(resources, out);
         BuildGiftSprites(resources, out);
+        BuildRankSprites(resources, out);
         BuildBenchPage(resources, out);
     } catch (const std::exception& e) {
         std::cerr << "pagegen: " << e.what() << "\n";
