@@ -316,8 +316,9 @@ TEST_F(WelfareTest, TheSubscriptionGrantsOnTheSecondAnswerAndAFailedRequestShows
         if (requestFails) failure("no platform");
         else success();
     };
+    std::vector<std::function<void()>> answers;  // successful queries, answered by the test
     subscriptions.versionUpdateQuery = [&](auto success, auto failure) {
-        if (subscribed) success();
+        if (subscribed) answers.push_back(std::move(success));
         else failure("not subscribed");
     };
 
@@ -332,8 +333,13 @@ TEST_F(WelfareTest, TheSubscriptionGrantsOnTheSecondAnswerAndAFailedRequestShows
     EXPECT_TRUE(reward->claims->empty());
     EXPECT_TRUE(Profile().CanSubscribe());
 
+    // Two presses before the answers: only the first pays.
     subscribed = true;
     Click(welfare.buttonSubcribe);
+    Click(welfare.buttonSubcribe);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(reward->claims->empty());
+    for (const std::function<void()>& answer : answers) answer();
     EXPECT_EQ(*reward->claims, std::vector<std::string>{"welfare_panel/subscribe/output True"});
     EXPECT_EQ(Context(), "none/none/None");
     EXPECT_EQ(Stored("WelfareCanSubscribeName"), "False");
@@ -341,7 +347,7 @@ TEST_F(WelfareTest, TheSubscriptionGrantsOnTheSecondAnswerAndAFailedRequestShows
     EXPECT_TRUE(run.log().Contains("subscribe success"));
 
     Click(welfare.buttonSubcribe);
-    EXPECT_EQ(requests, 3) << "no request once the reward is taken";
+    EXPECT_EQ(requests, 4) << "no request once the reward is taken";
     EXPECT_EQ(reward->claims->size(), 1u);
 }
 
