@@ -153,6 +153,7 @@ TEST_F(WelfareTest, AClaimableTierIsClaimedOnceStoredBeforeTheGrantAndOtherTiers
     auto reward = Recording(invite.tiers[0].reward, [] { return Stored("WelfareInviteFirstStateName"); });
     const std::vector<std::string>& grants = *reward->claims;
     EXPECT_TRUE(invite.window->gameObject().activeSelf()) << "opens on its first active frame";
+    EXPECT_FALSE(run.log().Contains("no object at path")) << "every field of the template is bound";
     const std::string invited = Sticker::MenuText::Lang("InviteShowNoHave");
     ASSERT_NE(invited, "InviteShowNoHave");
     std::vector<std::string> progress, amounts;
@@ -249,6 +250,7 @@ TEST_F(WelfareTest, TheSettingsWelfareButtonOpensThePanelWhoseInviteTileStopsOnc
     run.Frames(1);
     WelfareUIController* welfare = WelfareUIController::Instance();
     ASSERT_NE(welfare, nullptr);
+    EXPECT_FALSE(run.log().Contains("no object at path")) << "every field of the template is bound";
     // Set up and shown on its first active frame, with nobody calling it.
     EXPECT_TRUE(welfare->window->gameObject().activeSelf());
     EXPECT_EQ(welfare->tiles[WelfareUIController::Share].num->text, "x1");
