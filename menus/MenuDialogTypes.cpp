@@ -3,9 +3,11 @@
 #include "foundation/framework/LanguageManager.h"
 #include "menus/CollectionSetUIController.h"
 #include "menus/DailyRewardUIController.h"
+#include "menus/InviteUIController.h"
 #include "menus/MessageUIController.h"
 #include "menus/ReplayUIController.h"
 #include "menus/SettingsUIController.h"
+#include "menus/WelfareUIController.h"
 
 namespace Sticker {
 
@@ -16,6 +18,8 @@ void RegisterMenuDialogTypes() {
     MessageUIController::RegisterTypes();
     ReplayUIController::RegisterTypes();
     SettingsUIController::RegisterTypes();
+    InviteUIController::RegisterTypes();
+    WelfareUIController::RegisterTypes();
 }
 
 }  // namespace Sticker

@@ -100,6 +100,8 @@ void TQSDKManager::InitSDK(engine::GameObject& host) {
     InitOnlineData();
 }
 
+void TQSDKManager::SetSDK(TQSDKBase& sdk) { _SDK = engine::Ref<TQSDKBase>(&sdk); }
+
 void TQSDKManager::InitOnlineData() {
     TQSDKBase* sdk = GetSDK();
     if (!sdk || !sdk->IsUseOnlineData()) {

@@ -65,6 +65,9 @@ public:
     // Adds the platform variant to the host object and starts it, then the archive store.
     void InitSDK(engine::GameObject& host);
     TQSDKBase* GetSDK() const { return _SDK.Get(); }
+    // A platform variant made elsewhere in place of the one Init added: tests use it to answer
+    // share, invite and the invite query when they choose.
+    void SetSDK(TQSDKBase& sdk);
     // Made by the platform object on first use; null before the platform object exists.
     TQFileBase* GetFile();
 

@@ -1,6 +1,7 @@
 #pragma once
-// A mini-game platform's subscription messages. That platform is not wired in: both requests
-// return at once and call neither callback, so the welfare screen's subscribe button does nothing.
+// A mini-game platform's subscription messages. That platform is not wired in: with no answerer
+// set, both requests return at once and call neither callback, so the welfare screen's subscribe
+// button does nothing. A platform (or a test) answers by setting the two answerers.
 #include <functional>
 #include <string>
 
@@ -16,8 +17,12 @@ public:
     // The run's manager, made on first use.
     static SubscribeManager& Instance();
 
+    using Answerer = std::function<void(Action success, TextCallback failure)>;
+
     void RequestVersionUpdate(Action success, TextCallback failure);
     void HasVersionUpdate(Action success, TextCallback failure);
+
+    Answerer versionUpdateRequest, versionUpdateQuery;
 };
 
 }  // namespace TiravoSDK
