@@ -14,6 +14,7 @@
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/TableViewNode.h"
 #include "menus/ui/GridLayoutGroup.h"
+#include "menus/ui/MainMenuUIController.h"
 
 namespace Sticker {
 
@@ -36,6 +37,7 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<ProgressBarUI>(ProgressBarUI::kTypeName);
     TypeRegistry::Register<ResponsiveGridLayout>(ResponsiveGridLayout::kTypeName);
     TypeRegistry::Register<UI::GridLayoutGroup>(UI::GridLayoutGroup::kTypeName);
+    TypeRegistry::Register<UI::MainMenuUIController>(UI::MainMenuUIController::kTypeName);
     // The menu's dialogs and popups.
     RegisterMenuDialogTypes();
 }

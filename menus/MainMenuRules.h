@@ -1,0 +1,68 @@
+#pragma once
+// What the two main menus (the table-view menu of the "Menu" scene and the tabbed menu with
+// placed cards) do alike: the page locks, the dots and their one-frame delay, the start page by
+// the last selected level mode, the tab routines, the page handlers and the lock texts. Each menu
+// keeps its own scene references and hands them in; routines are started by the menu, so they
+// stop with it, and they take references to its fields.
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "foundation/behaviours/TabController.h"
+
+namespace Sticker {
+
+class LevelMode;
+
+class MainMenuRules {
+public:
+    // Normal levels whose completion opens the premium page and the Hard sub-page.
+    static constexpr int kPremiumUnlockLevel = 3;
+    static constexpr int kHardUnlockLevel = 10;
+
+    // Normal level 3 (10) has a best score of at least 1.
+    static bool CanOpenPremiumPage();
+    static bool CanOpenHardPage();
+
+    // The start page for the last selected level mode.
+    enum class StartPage { NormalSubTab, HardSubTab, Collection, Daily, Home };
+    static StartPage StartPageFor(std::string_view modeId);
+
+    // The dots as the menu's start asks for them.
+    static bool CollectionDot(int collectionLevelCount);
+    static bool HardDot();
+    static bool PremiumDot();
+    static bool DailyDot();
+
+    // One frame later, the dot's active state.
+    static engine::Routine ShowDot(const engine::Ref<engine::GameObject>& dot, bool on);
+    // One frame later, the indicator's page of the main tabs, or page 0 without an indicator.
+    static engine::Routine SelectTab(const engine::Ref<TabController>& tabs, const engine::Ref<TabIndicator>& indicator);
+
+    // Frame 0 of the start: the canvas on the main camera, the two page locks, the free-prize
+    // button and the key counter hidden when the designer asks.
+    static void ApplyStart(engine::Canvas* canvas, TabContent* pagePremium, TabContent* pageHardMode, engine::Button* buttonFreePrize);
+    static void HideKeysWhenAsked();
+    // The explanations on the locked premium page and the locked Hard sub-page.
+    static void SetMinLevelTexts(engine::Text* premium, engine::Text* hard);
+
+    // The home page's handler: the sub-tab it reopens ("main" or "hard"), or "" for none.
+    static std::string HomeSubTab();
+    // The premium page's handler: its dot off, the stored notification cleared once Normal 3 is scored.
+    static void OnPremiumSelected(engine::GameObject* dot);
+    // The Hard page's handler: "hard" remembered while the page is open.
+    static void OnHardSelected(const TabContent* pageHardMode);
+    // The Normal page's handler.
+    static void OnNormalSelected();
+
+    // What playing a Normal level and previewing a level remember of the menu's pages.
+    static void RememberNormalPlay(int level);
+    static void RememberPreview(const LevelMode& levelMode, int level);
+};
+
+}  // namespace Sticker
