@@ -96,22 +96,42 @@ void MainMenuRules::SetMinLevelTexts(engine::Text* premium, engine::Text* hard) 
     hard->text = Format1(Lang("MainUIHardMinLevel"), title);
 }
 
-std::string MainMenuRules::HomeSubTab() {
-    if (AppController::IsRequestHardModePage()) return {};
-    std::string id = HomePageMenuUI::LastOpenedLevelModeId();
-    return id == "main" || id == "hard" ? id : std::string();
+void MainMenuRules::ListenPages(const void* owner, bool on, const Pages& pages, std::function<void()> selectNormalMode,
+                                std::function<void()> selectHardMode) {
+    for (const engine::Ref<TabContent>* page : {&pages.home, &pages.collection, &pages.premium, &pages.normalMode, &pages.hardMode, &pages.shop})
+        if (TabContent* p = page->Get()) p->onSelected.RemoveAll(owner);
+    if (!on) return;
+    if (TabContent* p = pages.home.Get())
+        p->onSelected.AddListener([normal = std::move(selectNormalMode), hard = std::move(selectHardMode)] {
+            if (AppController::IsRequestHardModePage()) return;
+            const std::string id = HomePageMenuUI::LastOpenedLevelModeId();
+            if (id == "main") normal();
+            else if (id == "hard") hard();
+        }, owner);
+    if (TabContent* p = pages.collection.Get())
+        p->onSelected.AddListener([dot = pages.collectionDot] {
+            if (engine::GameObject* go = dot.Get()) go->SetActive(false);
+        }, owner);
+    if (TabContent* p = pages.premium.Get())
+        p->onSelected.AddListener([dot = pages.premiumDot] {
+            if (engine::GameObject* go = dot.Get()) go->SetActive(false);
+            if (Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0) UserData::SetHasPremiumUnlockedNotification(false);
+        }, owner);
+    if (TabContent* p = pages.normalMode.Get())
+        p->onSelected.AddListener([] { HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id); }, owner);
+    if (TabContent* p = pages.hardMode.Get())
+        p->onSelected.AddListener([hard = pages.hardMode] {
+            if (TabContent* page = hard.Get(); page && !page->isLocked) HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Hard.id);
+        }, owner);
+    // The shop window's shine plays once the shop is built; its page has nothing to run yet.
 }
 
-void MainMenuRules::OnPremiumSelected(engine::GameObject* dot) {
-    if (dot) dot->SetActive(false);
-    if (Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0) UserData::SetHasPremiumUnlockedNotification(false);
+engine::Routine MainMenuRules::SelectSubTab(const engine::Ref<TabController>& subTabs, const engine::Ref<TabIndicator>& subTab,
+                                            const engine::Ref<TabController>& tabs, const engine::Ref<TabIndicator>& home) {
+    if (TabController* controller = subTabs.Get())
+        if (TabIndicator* i = subTab.Get()) controller->SelectPage(i);
+    co_await SelectTab(tabs, home);
 }
-
-void MainMenuRules::OnHardSelected(const TabContent* pageHardMode) {
-    if (pageHardMode && !pageHardMode->isLocked) HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Hard.id);
-}
-
-void MainMenuRules::OnNormalSelected() { HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id); }
 
 void MainMenuRules::RememberNormalPlay(int level) {
     HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);

@@ -4,6 +4,7 @@
 // the last selected level mode, the tab routines, the page handlers and the lock texts. Each menu
 // keeps its own scene references and hands them in; routines are started by the menu, so they
 // stop with it, and they take references to its fields.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,14 +52,20 @@ public:
     // The explanations on the locked premium page and the locked Hard sub-page.
     static void SetMinLevelTexts(engine::Text* premium, engine::Text* hard);
 
-    // The home page's handler: the sub-tab it reopens ("main" or "hard"), or "" for none.
-    static std::string HomeSubTab();
-    // The premium page's handler: its dot off, the stored notification cleared once Normal 3 is scored.
-    static void OnPremiumSelected(engine::GameObject* dot);
-    // The Hard page's handler: "hard" remembered while the page is open.
-    static void OnHardSelected(const TabContent* pageHardMode);
-    // The Normal page's handler.
-    static void OnNormalSelected();
+    // The pages whose selection the menus answer, and the dots those answers hide.
+    struct Pages {
+        const engine::Ref<TabContent>&home, &collection, &premium, &normalMode, &hardMode, &shop;
+        const engine::Ref<engine::GameObject>&collectionDot, &premiumDot;
+    };
+    // Adds (or with on false only removes) the owner's page handlers: home reopens the remembered
+    // sub-tab unless the Hard page was asked for, collection and premium hide their dots (premium
+    // also clears the stored notification once Normal 3 is scored), Normal and an open Hard page
+    // are remembered.
+    static void ListenPages(const void* owner, bool on, const Pages& pages, std::function<void()> selectNormalMode,
+                            std::function<void()> selectHardMode);
+    // Selects the sub-tab at once, then the home tab a frame later.
+    static engine::Routine SelectSubTab(const engine::Ref<TabController>& subTabs, const engine::Ref<TabIndicator>& subTab,
+                                        const engine::Ref<TabController>& tabs, const engine::Ref<TabIndicator>& home);
 
     // What playing a Normal level and previewing a level remember of the menu's pages.
     static void RememberNormalPlay(int level);

@@ -70,16 +70,12 @@ engine::Routine MainMenuUIControllerForTableView::SelectTab(engine::Ref<TabIndic
 }
 
 engine::Routine MainMenuUIControllerForTableView::SelectNormalSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = normalModePageTabIndicator.Get()) tabs->SelectPage(i);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, normalModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 engine::Routine MainMenuUIControllerForTableView::SelectHardSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = hardModePageTabIndicator.Get()) tabs->SelectPage(i);
     RequestDot(goNotificationHardMode, false);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, hardModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 void MainMenuUIControllerForTableView::SelectHome() { lastSelection_ = StartRoutine(SelectTab(homePageTabIndicator)); }
@@ -158,25 +154,10 @@ engine::Routine MainMenuUIControllerForTableView::ScrollToLevel() {
 // ---- life
 
 void MainMenuUIControllerForTableView::ListenPages(bool on) {
-    const engine::Ref<TabContent>* pages[] = {&pageHome, &pageCollection, &pagePremium, &pageNormalMode, &pageHardMode, &pageShop};
-    for (const engine::Ref<TabContent>* page : pages)
-        if (TabContent* p = page->Get()) p->onSelected.RemoveAll(this);
-    if (!on) return;
-    if (TabContent* p = pageHome.Get())
-        p->onSelected.AddListener([this] {
-            const std::string id = MainMenuRules::HomeSubTab();
-            if (id == "main") SelectNormalMode();
-            else if (id == "hard") SelectHardMode();
-        }, this);
-    if (TabContent* p = pageCollection.Get())
-        p->onSelected.AddListener([this] {
-            if (engine::GameObject* dot = goNotificationCollection.Get()) dot->SetActive(false);
-        }, this);
-    if (TabContent* p = pagePremium.Get())
-        p->onSelected.AddListener([this] { MainMenuRules::OnPremiumSelected(goNotificationPremium.Get()); }, this);
-    if (TabContent* p = pageNormalMode.Get()) p->onSelected.AddListener([] { MainMenuRules::OnNormalSelected(); }, this);
-    if (TabContent* p = pageHardMode.Get()) p->onSelected.AddListener([this] { MainMenuRules::OnHardSelected(pageHardMode.Get()); }, this);
-    // The shop window's shine plays once the shop is built; its page has nothing to run yet.
+    MainMenuRules::ListenPages(this, on,
+                               {pageHome, pageCollection, pagePremium, pageNormalMode, pageHardMode, pageShop,
+                                goNotificationCollection, goNotificationPremium},
+                               [this] { SelectNormalMode(); }, [this] { SelectHardMode(); });
 }
 
 void MainMenuUIControllerForTableView::OnCreated() {

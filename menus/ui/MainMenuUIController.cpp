@@ -77,16 +77,12 @@ engine::Routine MainMenuUIController::SelectTab(engine::Ref<TabIndicator> indica
 }
 
 engine::Routine MainMenuUIController::SelectNormalSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = normalModePageTabIndicator.Get()) tabs->SelectPage(i);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, normalModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 engine::Routine MainMenuUIController::SelectHardSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = hardModePageTabIndicator.Get()) tabs->SelectPage(i);
     SetNotification(goNotificationHardMode, false);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, hardModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 std::function<engine::Routine()> MainMenuUIController::TabRoutine(engine::Ref<TabIndicator> indicator) {
@@ -223,25 +219,10 @@ void MainMenuUIController::UnlockNormalLevels() {
 }
 
 void MainMenuUIController::ListenPages(bool on) {
-    const engine::Ref<TabContent>* pages[] = {&pageHome, &pageCollection, &pagePremium, &pageNormalMode, &pageHardMode, &pageShop};
-    for (const engine::Ref<TabContent>* page : pages)
-        if (TabContent* p = page->Get()) p->onSelected.RemoveAll(this);
-    if (!on) return;
-    if (TabContent* p = pageHome.Get())
-        p->onSelected.AddListener([this] {
-            const std::string id = MainMenuRules::HomeSubTab();
-            if (id == "main") SelectNormalMode();
-            else if (id == "hard") SelectHardMode();
-        }, this);
-    if (TabContent* p = pageCollection.Get())
-        p->onSelected.AddListener([this] {
-            if (engine::GameObject* dot = goNotificationCollection.Get()) dot->SetActive(false);
-        }, this);
-    if (TabContent* p = pagePremium.Get())
-        p->onSelected.AddListener([this] { MainMenuRules::OnPremiumSelected(goNotificationPremium.Get()); }, this);
-    if (TabContent* p = pageNormalMode.Get()) p->onSelected.AddListener([] { MainMenuRules::OnNormalSelected(); }, this);
-    if (TabContent* p = pageHardMode.Get()) p->onSelected.AddListener([this] { MainMenuRules::OnHardSelected(pageHardMode.Get()); }, this);
-    // The shop window's shine belongs to the level screens, which this menu does not reach.
+    MainMenuRules::ListenPages(this, on,
+                               {pageHome, pageCollection, pagePremium, pageNormalMode, pageHardMode, pageShop,
+                                goNotificationCollection, goNotificationPremium},
+                               [this] { SelectNormalMode(); }, [this] { SelectHardMode(); });
 }
 
 // The scene format binds no card events, so the menu binds the plain and premium cards' presses.

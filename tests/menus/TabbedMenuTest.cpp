@@ -182,10 +182,11 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
     const Case cases[] = {
         {"the fourth row", 4, [](engine::Transform&) {}, 0.5f},
         {"past the chapter: its last level", 99, [](engine::Transform&) {}, 1 - 5 / 6.0f},
-        {"found by its data, not its place", 6, [](engine::Transform& list) { list.Find("Normal_6")->SetSiblingIndex(0); }, 1},
+        // Normal 6 moved to the second place keeps its own height: its row is found, not the sixth.
+        {"found by its data, not its place", 6, [](engine::Transform& list) { list.Find("Normal_6")->SetSiblingIndex(1); }, 1 - 5 / 6.0f},
         {"no active card: the top", 5, [](engine::Transform& list) { list.Find("Normal_5")->gameObject().SetActive(false); }, 1},
-        // Normal 4 put inside the Normal 6 card as its third child: the list has six rows left,
-        // and the row taken is the list's third.
+        // Normal 4 put inside the Normal 6 card as its third child: the row taken is the list's
+        // third, Normal 3.
         {"a nested card: the list's row at its own index",
          4,
          [](engine::Transform& list) {
@@ -193,7 +194,7 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
              four.SetParent(list.Find("Normal_6"), false);
              four.SetSiblingIndex(2);
          },
-         1 - 2 / 5.0f},
+         1 - 2 / 6.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
