@@ -9,6 +9,7 @@
 
 #include "app/BootScene.h"
 #include "app/Events.h"
+#include "app/GeneralManager.h"
 #include "app/Glimmerfold_UserProfile.h"
 #include "app/LevelMode.h"
 #include "app/MetaFixture.h"
@@ -19,6 +20,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "foundation/kvt/KvtHost.h"
 #include "foundation/kvt/Chapter.h"
 #include "foundation/kvt/Level.h"
 #include "menus/BookUI.h"
@@ -206,6 +209,40 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
         EXPECT_NEAR(menu.scrollRectNormalMode->verticalNormalizedPosition(), c.position, 1e-4);
         engine::DestroyImmediate(*engine::GameObject::Find("TabbedMenu"));
     }
+}
+
+// The stored-settings host of the fixture, with ads removed.
+class AdsRemovedHost final : public Kvt::KvtHost {
+public:
+    bool IsOverSDK() const override { return true; }
+    std::string PrefixedKey(const std::string& key) const override { return "Glimmerfold_" + key; }
+    void SetPrefixedString(const std::string& key, const std::string& value) override {
+        engine::Prefs::Current().SetString(PrefixedKey(key), value);
+    }
+    void TransfromLocal() override { UserData::TransfromLocal(); }
+    bool IsRemoveAd() const override { return true; }
+};
+
+TEST_F(TabbedMenuTest, TheNoAdsButtonAndTheDebugControlsShowOnlyWhereTheyApply) {
+    auto& general = engine::GameObject::Create("GeneralManager").AddComponent<Sticker::GeneralManager>();
+    app.Frames(1);
+    struct Case {
+        bool adsRemoved, debug;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.adsRemoved ? "ads removed" : "ads") + (c.debug ? ", debug" : ""));
+        if (c.adsRemoved) Kvt::KvtHost::Install(std::make_shared<AdsRemovedHost>());
+        else Kvt::KvtHost::Install(std::make_shared<meta_test::StoredSettingsHost>());
+        general.Debug = c.debug;
+        MainMenuUIController& menu = Open();
+        app.Frames(1);
+        EXPECT_EQ(menu.buttonNoAds->gameObject().activeSelf(), !c.adsRemoved);
+        EXPECT_EQ(menu.buttonSpawnMode->gameObject().activeSelf(), c.debug);
+        EXPECT_EQ(menu.buttonUnlockAllLevels->gameObject().activeSelf(), c.debug);
+        if (c.debug) EXPECT_EQ(menu.textSpawnMode->text, "Normal spawn");
+        engine::DestroyImmediate(*engine::GameObject::Find("TabbedMenu"));
+    }
+    Kvt::KvtHost::Install(std::make_shared<meta_test::StoredSettingsHost>());
 }
 
 }  // namespace
