@@ -21,6 +21,7 @@
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/helpers/TweenSequences.h"
 #include "foundation/kvt/Level.h"
+#include "menus/CardRules.h"
 #include "menus/CollectionSetUIController.h"
 #include "menus/HomePageMenuUI.h"
 #include "menus/MenuText.h"
@@ -195,15 +196,15 @@ void BookUICell::ShowVipProgress(int count) {
 void BookUICell::LockRule() {
     const int level = LevelNumber();
     if (ModeIs(LevelMode::Collection)) {
-        CollectionController* collections = CollectionController::Instance();
-        const bool completed = collections && collections->IsCompleted(level);
-        if (completed && !UserData::HasNoticedCollectionBook(level) && !_isComingSoonForCollection) {
-            Show(rectNotification, true);
-            UserData::SetHasNoticedCollectionBook(level);
-        }
+        bool noticeNow = false;
+        const bool completed = CardRules::CollectionComplete(level, _isComingSoonForCollection, noticeNow);
+        if (noticeNow) Show(rectNotification, true);
         useCustomIsLocked = true;
         IsLocked = !completed;
-        if (gameObject().activeInHierarchy()) StartRoutine(CollectionProgress());
+        if (gameObject().activeInHierarchy())
+            StartRoutine(CardRules::CollectionProgress(progressCollection, level, [self = engine::Ref<BookUICell>(this)] {
+                return self && self->_metadata && self->IsLocked;
+            }));
     } else if (ModeIs(LevelMode::Vip)) {
         const int count = UserData::GetVipWatchRvCount(level);
         IsLocked = StickerCount() == 0 && count < RequiredVipViews(level);
@@ -214,16 +215,9 @@ void BookUICell::LockRule() {
         IsLocked = !UserData::IsPremiumLevelUnlocked(level);
         Show(imageLockOverlay, IsLocked);
     } else if (ModeIs(LevelMode::Hard)) {
-        std::string title;
-        HardModeController* hard = HardModeController::Instance();
-        const int required = HardModeController::GetRequiredLevelNumber(level);
-        if (hard) {
-            const auto& dict = hard->UnlockLevelRequiredDict();
-            if (auto it = dict.find(required); it != dict.end() && it->second) title = Lang(it->second->title);
-            else engine::Log::Warning("BookUICell: no Normal level " + std::to_string(required) + " opens Hard level " + std::to_string(level));
-        }
-        if (textRequirement) textRequirement->text = Format1(Lang("CompleteLevelUnlock"), title);
-        IsLocked = !hard || hard->UnlockedLevelCount() < level;
+        const CardRules::HardLock lock = CardRules::HardLevelLock(level, "BookUICell");
+        if (textRequirement) textRequirement->text = lock.requirement;
+        IsLocked = lock.locked;
         if (textRequirement) textRequirement->gameObject().SetActive(IsLocked);
         Show(imageLockOverlay, IsLocked);
     }
@@ -235,14 +229,7 @@ void BookUICell::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
     if (textTitle) textTitle->text = Lang(_metadata->title);
-    const int level = LevelNumber();
-    if (!useCustomIsLocked) {
-        const std::string& id = _levelMode->id;
-        IsLocked = level > 1 && Kvt::Level::GetScore(id, level - 1) == 0;
-        NormalLevelsUnlocker* unlocker = NormalLevelsUnlocker::Instance();
-        if (ModeIs(LevelMode::Normal) && unlocker && unlocker->IsUnlockedViaRV(level - 1))
-            IsLocked = Kvt::Level::GetScore(id, level - 1) == 0 || Kvt::Level::GetScore(id, level - 2) == 0;
-    }
+    if (!useCustomIsLocked) IsLocked = CardRules::NormalLevelLocked(*_levelMode, LevelNumber());
     UpdateUI();
     if (ModeIs(LevelMode::Collection)) SetButtonInteractable(!_isComingSoonForCollection && !IsLocked && !IsDownloading());
     else if (ModeIs(LevelMode::Vip)) SetButtonDirect(true);
@@ -395,23 +382,7 @@ void BookUICell::ShowDownloadProgress() {
     if (_isShowingDownload) return;
     _isShowingDownload = true;
     Show(rectDownload, true);
-    engine::Text* label = textDownloadPreparing.Get();
-    if (!label) return;
-    label->color.a = 0;
-    engine::Ref<engine::Text> text(label);
-    auto fade = [text](float to, float seconds, engine::Ease ease) {
-        return engine::DOFloat<engine::Text>(
-                   text, [text] { return text ? text->color.a : 0.0f; },
-                   [text](float a) {
-                       if (text) text->color.a = a;
-                   },
-                   to, seconds)
-            .SetEase(ease);
-    };
-    TweenSequences::Loop(sequencePreparingDownload)
-        .Insert(0, fade(1, 0.75f, engine::Ease::InQuint))
-        .Insert(1.25f, fade(0, 0.75f, engine::Ease::OutQuint));
-    sequencePreparingDownload.SetUpdate(true);
+    CardRules::StartPreparingLoop(sequencePreparingDownload, textDownloadPreparing.Get());
 }
 
 void BookUICell::HideDownloadProgress() {
@@ -422,31 +393,10 @@ void BookUICell::HideDownloadProgress() {
 }
 
 void BookUICell::SetDownloadProgress(float f) {
-    f = std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f;
-    if (engine::Slider* slider = sliderDownloadProgress.Get()) slider->SetValueWithoutNotify(f);
-    if (textDownloadPercent) textDownloadPercent->text = std::to_string(static_cast<int>(f * 100)) + "%";
+    CardRules::ShowDownloadFraction(sliderDownloadProgress.Get(), textDownloadPercent.Get(), f);
 }
 
 // ---- routines
-
-engine::Routine BookUICell::CollectionProgress() {
-    ProgressBarUI* bar = progressCollection.Get();
-    if (!bar) co_return;
-    engine::Ref<ProgressBarUI> barRef(bar);
-    bar->transform().SetLocalScale({0, 0, 0});
-    co_await engine::NextFrame();
-    co_await engine::NextFrame();
-    CollectionController* collections = CollectionController::Instance();
-    if (!IsLocked || !barRef || !collections || !_metadata) co_return;
-    const int level = LevelNumber();
-    const int collected = collections->CurrentCollectibleCountOnLevel(level);
-    const int total = collections->CollectiblesCountOnLevel(level);
-    barRef->SetProgress(static_cast<float>(collected), static_cast<float>(std::max(1, total)));
-    if (collected < total) {
-        barRef->gameObject().SetActive(true);
-        engine::DOScale(barRef->transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetUpdate(true);
-    }
-}
 
 engine::Routine BookUICell::UpdateNextFrame() {
     co_await engine::NextFrame();
@@ -459,10 +409,7 @@ void BookUICell::ButtonSelect_OnClick() {
     if (!_metadata || !_levelMode) return;
     const int level = LevelNumber();
     Hooks& dialogs = RunHooks();
-    auto replay = [&](const LevelMode& mode) {
-        if (ReplayUIController* dialog = ReplayUIController::Instance()) dialog->Show(mode, level);
-        else engine::Log::Warning("BookUICell: no replay dialog in this scene");
-    };
+    auto replay = [&](const LevelMode& mode) { CardRules::OpenReplay(mode, level, "BookUICell"); };
     MainMenuUIControllerForTableView* menu = MainMenuUIControllerForTableView::Instance();
     if (ModeIs(LevelMode::Collection)) {
         if (_isComingSoonForCollection) return;
@@ -525,6 +472,7 @@ void BookUICell::UnlockWithKeys() {
         if (KeypacksOfferPopupUI* offer = KeypacksOfferPopupUI::Instance()) offer->Show(static_cast<int>(std::min<std::int64_t>(missing, 1'000'000'000)));
         return;
     }
+    if (auto& hide = RunHooks().hidePremiumConfirmation) hide();
     UserData::UnlockPremiumLevel(level);
     DataUpLoading& context = DataUpLoading::GetInstance();
     context.SetEvent(DataUpLoading::ConsumeOutputSource::home_panel, DataUpLoading::ConsumeOutputAction::key_get,

@@ -56,6 +56,8 @@ public:
         std::function<void(const std::string& title, const std::string& info, const std::string& buttonLabel,
                            std::function<void()> purchase)>
             premiumConfirmation;
+        // Closes that confirmation once its purchase went through.
+        std::function<void()> hidePremiumConfirmation;
         std::shared_ptr<CardContent> content;
     };
     // This run's hooks.
@@ -144,7 +146,6 @@ private:
     void ShowVipProgress(int count);
     CardContent& Content() const;
     engine::Routine DeleteCompletedContent();
-    engine::Routine CollectionProgress();
     engine::Routine UpdateNextFrame();
 
     std::shared_ptr<const LevelMetadata> _metadata;

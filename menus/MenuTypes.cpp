@@ -1,7 +1,12 @@
 #include "menus/MenuTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "menus/BookUI.h"
 #include "menus/BookUICell.h"
+#include "menus/BookUICollection.h"
+#include "menus/BookUIHardMode.h"
+#include "menus/BookUIPremium.h"
+#include "menus/BookUIVip.h"
 #include "menus/CautionPopupWindow.h"
 #include "menus/GridLayoutGroupEx.h"
 #include "menus/HomePageMenuUI.h"
@@ -10,6 +15,7 @@
 #include "menus/MenuPage.h"
 #include "menus/MenuSwitchUI.h"
 #include "menus/MenuUI.h"
+#include "menus/NormalLevelUnlockerUI.h"
 #include "menus/ProgressBarUI.h"
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/TableViewNode.h"
@@ -21,6 +27,12 @@ namespace Sticker {
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<BookUICell>(BookUICell::kTypeName);
+    TypeRegistry::Register<BookUI>(BookUI::kTypeName);
+    TypeRegistry::Register<BookUICollection>(BookUICollection::kTypeName);
+    TypeRegistry::Register<BookUIHardMode>(BookUIHardMode::kTypeName);
+    TypeRegistry::Register<BookUIPremium>(BookUIPremium::kTypeName);
+    TypeRegistry::Register<BookUIVip>(BookUIVip::kTypeName);
+    TypeRegistry::Register<NormalLevelUnlockerUI>(NormalLevelUnlockerUI::kTypeName);
     TypeRegistry::Register<CautionPopupWindow>(CautionPopupWindow::kTypeName);
     TypeRegistry::Register<CollectionNode>(CollectionNode::kTypeName);
     TypeRegistry::Register<GridLayoutGroupEx>(GridLayoutGroupEx::kTypeName);

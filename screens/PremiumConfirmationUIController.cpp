@@ -35,6 +35,9 @@ void PremiumConfirmationUIController::OnCreated() {
             dialog->Show(title, Lang(info), PremiumConfirmationType::PremiumLevel,
                          ConfirmationButtonSettings(label, std::move(purchase)));
     };
+    BookUICell::RunHooks().hidePremiumConfirmation = [] {
+        if (PremiumConfirmationUIController* dialog = Instance()) dialog->Hide();
+    };
 }
 
 void PremiumConfirmationUIController::OnStarted() {
@@ -42,7 +45,10 @@ void PremiumConfirmationUIController::OnStarted() {
 }
 
 void PremiumConfirmationUIController::OnRemoved() {
-    if (Instance() == this) BookUICell::RunHooks().premiumConfirmation = nullptr;
+    if (Instance() == this) {
+        BookUICell::RunHooks().premiumConfirmation = nullptr;
+        BookUICell::RunHooks().hidePremiumConfirmation = nullptr;
+    }
     if (closeButton) closeButton->onClick.RemoveAll(this);
     if (actionButton) actionButton->onClick.RemoveAllListeners();
     SceneSingleton::OnRemoved();

@@ -341,8 +341,11 @@ TEST_F(BookUICellTest, PremiumKeysUnlockAtThePriceOrSendToTheKeyOffer) {
     EXPECT_TRUE(card.IsLocked);
     EXPECT_FALSE(UserData::IsPremiumLevelUnlocked(1));
 
+    int hidden = 0;
+    BookUICell::RunHooks().hidePremiumConfirmation = [&] { ++hidden; };
     UserData::AddKeys(10, true, false);
     purchase();
+    EXPECT_EQ(hidden, 1) << "the confirmation closes";
     EXPECT_FALSE(card.IsLocked);
     EXPECT_EQ(UserData::Keys(), 0);
     EXPECT_TRUE(UserData::IsPremiumLevelUnlocked(1));

@@ -135,9 +135,15 @@ TEST(MenuScene, APremiumCardsConfirmationOpensTheSharedDialogWithTheLevelIconAnd
     EXPECT_EQ(dialog->actionLabel->text, "40 <size=93%><sprite=0/>");
     dialog->actionButton->onClick.Invoke();
     EXPECT_EQ(bought, 1);
+    // A purchase that went through closes the dialog.
+    ASSERT_TRUE(Sticker::BookUICell::RunHooks().hidePremiumConfirmation);
+    Sticker::BookUICell::RunHooks().hidePremiumConfirmation();
+    te.Seconds(1);
+    EXPECT_FALSE(dialog->IsShowing());
     engine::Engine::Current().Destroy(scene);
     te.Frames(1);
     EXPECT_FALSE(Sticker::BookUICell::RunHooks().premiumConfirmation);
+    EXPECT_FALSE(Sticker::BookUICell::RunHooks().hidePremiumConfirmation);
 }
 
 }  // namespace
