@@ -3,6 +3,7 @@
 // preview flag), the scroll by the card's level data, and the Normal unlock pass.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ namespace {
 using Sticker::LevelMode;
 using Sticker::UserData;
 using Sticker::UI::MainMenuUIController;
+
+// Runs its action when it starts.
+struct OnStart final : engine::Behaviour {
+    std::function<void()> run;
+    void OnStarted() override { run(); }
+};
 
 class TabbedMenuTest : public meta_test::MetaTest {
 protected:
@@ -174,8 +181,8 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
     auto chapter = std::make_shared<Kvt::Chapter>();
     chapter->levelCount = 6;
     LevelMode::Normal.AssignChapter(chapter);
-    // The Normal list: Normal 1 to 6 and Vip 1, one row every 600 units, so row i of n sits at
-    // p = i / (n - 1) and shows at 1 - p.
+    // The Normal list lays out Normal 1 to 6 and Vip 1 one row every 600 units, so row i of n
+    // sits at p = i / (n - 1) and shows at 1 - p. The rows are placed by the first frame's layout.
     struct Case {
         const char* name;
         std::int64_t selected;
@@ -185,11 +192,11 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
     const Case cases[] = {
         {"the fourth row", 4, [](engine::Transform&) {}, 0.5f},
         {"past the chapter: its last level", 99, [](engine::Transform&) {}, 1 - 5 / 6.0f},
-        // Normal 6 moved to the second place keeps its own height: its row is found, not the sixth.
-        {"found by its data, not its place", 6, [](engine::Transform& list) { list.Find("Normal_6")->SetSiblingIndex(1); }, 1 - 5 / 6.0f},
+        // Normal 6 moved to the second place: its row is found, not the sixth.
+        {"found by its data, not its place", 6, [](engine::Transform& list) { list.Find("Normal_6")->SetSiblingIndex(1); }, 1 - 1 / 6.0f},
         {"no active card: the top", 5, [](engine::Transform& list) { list.Find("Normal_5")->gameObject().SetActive(false); }, 1},
-        // Normal 4 put inside the Normal 6 card as its third child: the row taken is the list's
-        // third, Normal 3.
+        // Normal 4 put inside the Normal 6 card as its third child: six rows are left, and the row
+        // taken is the list's third, Normal 3.
         {"a nested card: the list's row at its own index",
          4,
          [](engine::Transform& list) {
@@ -197,14 +204,16 @@ TEST_F(TabbedMenuTest, ListsScrollToTheCardHoldingTheSelectedLevelsData) {
              four.SetParent(list.Find("Normal_6"), false);
              four.SetSiblingIndex(2);
          },
-         1 - 2 / 6.0f},
+         1 - 2 / 5.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kvt::Level::Select(LevelMode::Normal.id, c.selected);
         MainMenuUIController& menu = Open();
-        c.arrange(List(menu));
         menu.scrollRectNormalMode->SetVerticalNormalizedPosition(0.123f);
+        // Rearranged in the first frame after the menu has started: the scroll at the frame's end sees it.
+        auto& late = engine::GameObject::Create("Rearrange").AddComponent<OnStart>();
+        late.run = [&] { c.arrange(List(menu)); };
         app.Frames(1);
         EXPECT_NEAR(menu.scrollRectNormalMode->verticalNormalizedPosition(), c.position, 1e-4);
         engine::DestroyImmediate(*engine::GameObject::Find("TabbedMenu"));
