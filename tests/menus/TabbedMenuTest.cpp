@@ -162,6 +162,16 @@ TEST_F(TabbedMenuTest, ACompletedLevelOpensTheReplayDialogAndPlayingSpendsNoEner
         replay->Hide();
         app.Frames(30);
     }
+    // An opened premium card plays its level and remembers the premium list.
+    UserData::UnlockPremiumLevel(2);
+    menu.SelectPremium();
+    app.Frames(2);
+    auto* premium = menu.contentPremium->transform().Find("Premium_2")->gameObject().GetComponent<Sticker::BookUI>();
+    ASSERT_FALSE(premium->IsLocked);
+    premium->ButtonSelect_OnClick();
+    EXPECT_EQ(Kvt::Level::SelectedType(), LevelMode::Premium.id);
+    EXPECT_EQ(Kvt::Level::GetSelected(LevelMode::Premium.id), 2);
+    EXPECT_EQ(Sticker::NormalModePageMenuUI::LastOpenedLevelModeId(), "premium");
 }
 
 TEST_F(TabbedMenuTest, PreviewRemembersTheModeAndLeavesThePreviewFlagAlone) {
