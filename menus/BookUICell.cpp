@@ -1,7 +1,6 @@
 #include "menus/BookUICell.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "app/AppController.h"
@@ -11,16 +10,13 @@
 #include "app/LevelScreens.h"
 #include "app/UserData.h"
 #include "app/energy/EnergyTime.h"
-#include "app/meta/CollectionController.h"
 #include "app/meta/HardModeController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/tween/TweenMakers.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/helpers/TweenSequences.h"
-#include "foundation/kvt/Level.h"
 #include "menus/CardRules.h"
 #include "menus/CollectionSetUIController.h"
 #include "menus/HomePageMenuUI.h"
@@ -28,7 +24,6 @@
 #include "menus/MainMenuUIControllerForTableView.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuPage.h"
-#include "menus/ReplayUIController.h"
 
 namespace Sticker {
 

@@ -336,6 +336,7 @@ TEST_F(BookUITest, APremiumCardWithTooFewKeysOffersTheShortfallAndBuysWithoutAnA
     ASSERT_GT(price, 10);
     ASSERT_TRUE(card.IsLocked);
     EXPECT_EQ(card.keyAmountText->text, std::to_string(price) + " <sprite=0/>");
+    EXPECT_TRUE(card.buttonSelect->interactable()) << "the purchase is the press";
     UserData::ConsumeKeys(UserData::Keys(), true, false);
     UserData::AddKeys(price - 10, true, false);
     card.ButtonSelect_OnClick();
