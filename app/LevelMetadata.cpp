@@ -1,11 +1,25 @@
 #include "app/LevelMetadata.h"
 
+#include <map>
+
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace Sticker {
 
 namespace {
+// Assets loaded in this run by path, with the text they came from: a second load of an unchanged
+// asset returns the same object while anything still holds it (the menus compare by identity).
+struct Loaded {
+    struct Entry {
+        std::string text;
+        std::weak_ptr<const LevelMetadata> asset;
+    };
+    std::map<std::string, Entry, std::less<>> byPath;
+};
+Loaded& RunLoaded() { return engine::Engine::Current().RunLocal<Loaded>(); }
+
 engine::Vector3 ReadVector(const nlohmann::json& j) {
     return {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f};
 }
@@ -35,8 +49,12 @@ LevelMetadata LevelMetadata::FromJson(const nlohmann::json& json) {
 std::shared_ptr<const LevelMetadata> LevelMetadata::Load(std::string_view path) {
     auto text = engine::Resources::LoadText(path);
     if (!text) return nullptr;
+    Loaded::Entry& entry = RunLoaded().byPath[std::string(path)];
+    if (auto held = entry.asset.lock(); held && entry.text == *text) return held;
     try {
-        return std::make_shared<const LevelMetadata>(FromJson(nlohmann::json::parse(*text)));
+        auto asset = std::make_shared<const LevelMetadata>(FromJson(nlohmann::json::parse(*text)));
+        entry = {*text, asset};
+        return asset;
     } catch (const std::exception& e) {
         engine::Log::Error("LevelMetadata.Load: \"" + std::string(path) + "\" is unreadable: " + e.what());
         return nullptr;

@@ -34,6 +34,7 @@ public:
     std::vector<std::string> collectibles;
 
     // The asset at a resource path, or null: silently when there is none, logged when it is unreadable.
+    // Loaded again while still held and unchanged, it is the same object.
     static std::shared_ptr<const LevelMetadata> Load(std::string_view path);
     // Throws nlohmann::json::exception when a field has the wrong type.
     static LevelMetadata FromJson(const nlohmann::json& json);

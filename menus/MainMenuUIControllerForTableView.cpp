@@ -23,18 +23,13 @@
 #include "foundation/kvt/Level.h"
 #include "menus/DailyChallengeUIController.h"
 #include "menus/HomePageMenuUI.h"
-#include "menus/MenuText.h"
+#include "menus/MainMenuRules.h"
 #include "menus/SettingsUIController.h"
 #include "menus/TableViewNode.h"
 
 namespace Sticker {
 
 namespace {
-
-using MenuText::Format1;
-using MenuText::Lang;
-
-bool Scored(int normalLevel) { return Kvt::Level::GetScore(LevelMode::Normal.id, normalLevel) >= 1; }
 
 void Activate(const engine::Ref<engine::ScrollRect>& view) {
     if (engine::ScrollRect* scroll = view.Get()) scroll->gameObject().SetActive(true);
@@ -45,9 +40,7 @@ void Activate(const engine::Ref<engine::ScrollRect>& view) {
 // ---- into a level
 
 void MainMenuUIControllerForTableView::Play(int level) {
-    HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
-    HomePageMenuUI::SetLastOpenedLevel(level);
-    NormalModePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
+    MainMenuRules::RememberNormalPlay(level);
     Play(LevelMode::Normal, level);
 }
 
@@ -66,12 +59,7 @@ void MainMenuUIControllerForTableView::PlayCollection(int level) { Play(LevelMod
 void MainMenuUIControllerForTableView::Preview(const LevelMode& levelMode, int level, bool shouldDownloadImageOnInit) {
     // The level's screen capture, which would take shouldDownloadImageOnInit, is not in the game.
     (void)shouldDownloadImageOnInit;
-    if (&levelMode == &LevelMode::Normal) {
-        HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id);
-        HomePageMenuUI::SetLastOpenedLevel(level);
-    }
-    if (&levelMode == &LevelMode::Normal || &levelMode == &LevelMode::Premium || &levelMode == &LevelMode::Vip)
-        NormalModePageMenuUI::SetLastOpenedLevelModeId(levelMode.id);
+    MainMenuRules::RememberPreview(levelMode, level);
     Tuning::GetInstance().IsPreview = true;
     Play(levelMode, level);
 }
@@ -79,24 +67,16 @@ void MainMenuUIControllerForTableView::Preview(const LevelMode& levelMode, int l
 // ---- pages
 
 engine::Routine MainMenuUIControllerForTableView::SelectTab(engine::Ref<TabIndicator> indicator) {
-    co_await engine::NextFrame();
-    TabController* tabs = tabController.Get();
-    if (!tabs) co_return;
-    if (TabIndicator* i = indicator.Get()) tabs->SelectPage(i);
-    else tabs->SelectPage(0);
+    co_await MainMenuRules::SelectTab(tabController, indicator);
 }
 
 engine::Routine MainMenuUIControllerForTableView::SelectNormalSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = normalModePageTabIndicator.Get()) tabs->SelectPage(i);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, normalModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 engine::Routine MainMenuUIControllerForTableView::SelectHardSubTab() {
-    if (TabController* tabs = tabControllerNormalHard.Get())
-        if (TabIndicator* i = hardModePageTabIndicator.Get()) tabs->SelectPage(i);
     RequestDot(goNotificationHardMode, false);
-    co_await SelectTab(homePageTabIndicator);
+    co_await MainMenuRules::SelectSubTab(tabControllerNormalHard, hardModePageTabIndicator, tabController, homePageTabIndicator);
 }
 
 void MainMenuUIControllerForTableView::SelectHome() { lastSelection_ = StartRoutine(SelectTab(homePageTabIndicator)); }
@@ -108,22 +88,22 @@ void MainMenuUIControllerForTableView::SelectNormalMode() { lastSelection_ = Sta
 void MainMenuUIControllerForTableView::SelectHardMode() { lastSelection_ = StartRoutine(SelectHardSubTab()); }
 
 std::function<engine::Routine()> MainMenuUIControllerForTableView::StartPageFor(const std::string& modeId) {
-    if (modeId == "main" || modeId == "premium" || modeId == "vip") return [this] { return SelectNormalSubTab(); };
-    if (modeId == "hard") return [this] { return SelectHardSubTab(); };
-    engine::Ref<TabIndicator> indicator = modeId == "collection" ? collectionPageTabIndicator
-                                          : modeId == "daily"    ? dailyPageTabIndicator
-                                                                 : homePageTabIndicator;
-    return [this, indicator] { return SelectTab(indicator); };
+    using Page = MainMenuRules::StartPage;
+    switch (MainMenuRules::StartPageFor(modeId)) {
+        case Page::NormalSubTab: return [this] { return SelectNormalSubTab(); };
+        case Page::HardSubTab: return [this] { return SelectHardSubTab(); };
+        case Page::Collection: return [this] { return SelectTab(collectionPageTabIndicator); };
+        case Page::Daily: return [this] { return SelectTab(dailyPageTabIndicator); };
+        case Page::Home: break;
+    }
+    return [this] { return SelectTab(homePageTabIndicator); };
 }
 
 // ---- dots
 
-engine::Routine MainMenuUIControllerForTableView::ShowDot(engine::Ref<engine::GameObject> dot, bool on) {
-    co_await engine::NextFrame();
-    if (engine::GameObject* go = dot.Get()) go->SetActive(on);
+void MainMenuUIControllerForTableView::RequestDot(const engine::Ref<engine::GameObject>& dot, bool on) {
+    StartRoutine(MainMenuRules::ShowDot(dot, on));
 }
-
-void MainMenuUIControllerForTableView::RequestDot(const engine::Ref<engine::GameObject>& dot, bool on) { StartRoutine(ShowDot(dot, on)); }
 
 void MainMenuUIControllerForTableView::RedNotification() {
     const Glimmerfold_UserProfile& profile = Glimmerfold_UserProfile::GetInstance();
@@ -175,33 +155,10 @@ engine::Routine MainMenuUIControllerForTableView::ScrollToLevel() {
 // ---- life
 
 void MainMenuUIControllerForTableView::ListenPages(bool on) {
-    const engine::Ref<TabContent>* pages[] = {&pageHome, &pageCollection, &pagePremium, &pageNormalMode, &pageHardMode, &pageShop};
-    for (const engine::Ref<TabContent>* page : pages)
-        if (TabContent* p = page->Get()) p->onSelected.RemoveAll(this);
-    if (!on) return;
-    if (TabContent* p = pageHome.Get())
-        p->onSelected.AddListener([this] {
-            if (AppController::IsRequestHardModePage()) return;
-            const std::string id = HomePageMenuUI::LastOpenedLevelModeId();
-            if (id == "main") SelectNormalMode();
-            else if (id == "hard") SelectHardMode();
-        }, this);
-    if (TabContent* p = pageCollection.Get())
-        p->onSelected.AddListener([this] {
-            if (engine::GameObject* dot = goNotificationCollection.Get()) dot->SetActive(false);
-        }, this);
-    if (TabContent* p = pagePremium.Get())
-        p->onSelected.AddListener([this] {
-            if (engine::GameObject* dot = goNotificationPremium.Get()) dot->SetActive(false);
-            if (Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0) UserData::SetHasPremiumUnlockedNotification(false);
-        }, this);
-    if (TabContent* p = pageNormalMode.Get())
-        p->onSelected.AddListener([] { HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Normal.id); }, this);
-    if (TabContent* p = pageHardMode.Get())
-        p->onSelected.AddListener([this] {
-            if (TabContent* hard = pageHardMode.Get(); hard && !hard->isLocked) HomePageMenuUI::SetLastOpenedLevelModeId(LevelMode::Hard.id);
-        }, this);
-    // The shop window's shine plays once the shop is built; its page has nothing to run yet.
+    MainMenuRules::ListenPages(this, on,
+                               {pageHome, pageCollection, pagePremium, pageNormalMode, pageHardMode, pageShop,
+                                goNotificationCollection, goNotificationPremium},
+                               [this] { SelectNormalMode(); }, [this] { SelectHardMode(); });
 }
 
 void MainMenuUIControllerForTableView::OnCreated() {
@@ -232,47 +189,23 @@ void MainMenuUIControllerForTableView::OnCreated() {
 
     for (auto* tabs : {&tabController, &tabControllerNormalHard, &tabControllerRank})
         if (TabController* t = tabs->Get()) t->Initialize();
-    if (textPremiumMinLevel) textPremiumMinLevel->text = Format1(Lang("MainUIPremiumMinLevel"), std::to_string(kPremiumUnlockLevel));
-    if (textHardMinLevel) {
-        std::string title;
-        if (HardModeController* hard = HardModeController::Instance()) {
-            const auto& dict = hard->UnlockLevelRequiredDict();
-            if (auto it = dict.find(kHardUnlockLevel); it != dict.end() && it->second) title = Lang(it->second->title);
-        }
-        if (title.empty()) engine::Log::Warning("MainMenu: no Normal level " + std::to_string(kHardUnlockLevel) + " opens Hard mode");
-        textHardMinLevel->text = Format1(Lang("MainUIHardMinLevel"), title);
-    }
+    MainMenuRules::SetMinLevelTexts(textPremiumMinLevel.Get(), textHardMinLevel.Get());
 }
 
 void MainMenuUIControllerForTableView::OnStarted() { StartRoutine(StartUp()); }
 
 engine::Routine MainMenuUIControllerForTableView::StartUp() {
-    if (engine::Canvas* c = canvas.Get())
-        if (engine::Camera* camera = engine::Camera::main()) {
-            c->renderMode = engine::RenderMode::ScreenSpaceCamera;
-            c->worldCamera = engine::Ref<engine::Camera>(camera);
-        }
-    if (TabContent* premium = pagePremium.Get()) premium->isLocked = !Scored(kPremiumUnlockLevel);
-    if (TabContent* hard = pageHardMode.Get()) hard->isLocked = !Scored(kHardUnlockLevel);
-    AppController* app = AppController::Instance();
-    if (app && app->HideButtonFreePrize())
-        if (engine::Button* button = buttonFreePrize.Get()) button->gameObject().SetActive(false);
-
-    CollectionController* collections = CollectionController::Instance();
-    RequestDot(goNotificationCollection, collections && collections->IsNewCollectionAvailable(collectionLevelCount));
-    HardModeController* hard = HardModeController::Instance();
-    RequestDot(goNotificationHardMode, hard && hard->IsUnlockedNewLevels());
-    RequestDot(goNotificationPremium,
-               UserData::HasPremiumUnlockedNotification() && Kvt::Level::GetScore(LevelMode::Normal.id, kPremiumUnlockLevel) > 0);
+    MainMenuRules::ApplyStart(canvas.Get(), pagePremium.Get(), pageHardMode.Get(), buttonFreePrize.Get());
+    RequestDot(goNotificationCollection, MainMenuRules::CollectionDot(collectionLevelCount));
+    RequestDot(goNotificationHardMode, MainMenuRules::HardDot());
+    RequestDot(goNotificationPremium, MainMenuRules::PremiumDot());
 
     selectPageEnumerator = AppController::IsRequestHardModePage() ? StartPageFor("hard") : StartPageFor(Kvt::Level::SelectedType());
     StartRoutine(ScrollToLevel());
-    if (app && app->HidePanelKeys())
-        if (KeyCurrencyUIController* keys = KeyCurrencyUIController::Instance()) keys->gameObject().SetActive(false);
+    MainMenuRules::HideKeysWhenAsked();
     co_await engine::NextFrame();
     co_await engine::NextFrame();
-    DailyChallengesController* daily = DailyChallengesController::Instance();
-    RequestDot(goNotificationDaily, daily && !UserData::HasOpenDailyChallenge(daily->UnixDays()));
+    RequestDot(goNotificationDaily, MainMenuRules::DailyDot());
     RedNotification();
 }
 

@@ -84,7 +84,6 @@ private:
     engine::Routine SelectNormalSubTab();
     engine::Routine SelectHardSubTab();
     engine::Routine ScrollToLevel();
-    engine::Routine ShowDot(engine::Ref<engine::GameObject> dot, bool on);
     // The start-page routine for the last selected level mode.
     std::function<engine::Routine()> StartPageFor(const std::string& modeId);
     void RequestDot(const engine::Ref<engine::GameObject>& dot, bool on);

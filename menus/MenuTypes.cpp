@@ -29,6 +29,7 @@
 #include "menus/ResponsiveGridLayout.h"
 #include "menus/TableViewNode.h"
 #include "menus/ui/GridLayoutGroup.h"
+#include "menus/ui/MainMenuUIController.h"
 
 namespace Sticker {
 
@@ -66,6 +67,7 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<RankInFriend>(RankInFriend::kTypeName);
     TypeRegistry::Register<RankWorldItem>(RankWorldItem::kTypeName);
     TypeRegistry::Register<MenuSwitchUIForRank>(MenuSwitchUIForRank::kTypeName);
+    TypeRegistry::Register<UI::MainMenuUIController>(UI::MainMenuUIController::kTypeName);
     // The menu's dialogs and popups.
     RegisterMenuDialogTypes();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Resources.h"
 #include "foundation/vemo/SecurePrefs.h"
 #include "support/TestEngine.h"
 
@@ -92,6 +93,20 @@ TEST_F(LevelMetadataTest, MetadataLoadsByModeAndLevelNumber) {
     EXPECT_EQ(LevelMode::Normal.LoadMetadata(0), nullptr);
     EXPECT_EQ(LevelMode::Daily.LoadMetadata(-1), nullptr);
     EXPECT_EQ(LevelMode::Vip.LoadMetadata(999), nullptr);
+}
+
+TEST_F(LevelMetadataTest, AHeldAssetLoadsAsTheSameObjectUntilItsTextChanges) {
+    engine::Resources::RegisterText("Metadata/Test/level_1", R"({"levelNumber": 1, "title": "A"})");
+    auto first = LevelMetadata::Load("Metadata/Test/level_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LevelMetadata::Load("Metadata/Test/level_1"), first);
+    EXPECT_NE(LevelMetadata::Load("Metadata/Normals/level_1"), first);
+    engine::Resources::RegisterText("Metadata/Test/level_1", R"({"levelNumber": 1, "title": "B"})");
+    auto changed = LevelMetadata::Load("Metadata/Test/level_1");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->title, "B");
+    EXPECT_EQ(first->title, "A") << "a holder keeps what it loaded";
 }
 
 TEST_F(LevelMetadataTest, FieldsMissingFromTheAssetKeepTheirDefaultsAndWrongOnesThrow) {
