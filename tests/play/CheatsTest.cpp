@@ -152,10 +152,13 @@ TEST_F(Cheats, ThePeelMechanicsThreeAndAllPeelAtOnceButWaitForPendingAnimatedPee
     ASSERT_EQ(counted, (std::vector<int>{0}));
     ASSERT_EQ(gc.animateSpawnStickersUIImmediateCount, 0);
 
-    // Three: each peel is gone and counted at once.
+    // Three: each peel is counted at once and its piece goes at the frame's end.
+    std::vector<engine::Ref<StickerPiece>> peeled{Piece(1), Piece(2), Piece(3)};
     gc.CheatSpawnThree();
     EXPECT_EQ(counted, (std::vector<int>{0, 1, 2, 3}));
-    for (int i : {1, 2, 3}) EXPECT_EQ(Piece(i), nullptr) << i;
+    EXPECT_EQ(gc.animateSpawnStickersUIImmediateCount, 0);
+    app.Frames(1);
+    for (const auto& piece : peeled) EXPECT_FALSE(piece);
     // All: 16 - 4 - 10.
     gc.CheatSpawnAll();
     EXPECT_EQ(gc.PlacedStickersCount, 6);
