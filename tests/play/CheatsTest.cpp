@@ -115,6 +115,16 @@ TEST_F(Cheats, NothingIsPlacedWhileATrayStickerIsHeld) {
     gc.OnStickerReleased(0, CellOf(gc, 0), ScreenOf({0, -7, 0}), false);
     gc.CheatSpawnThree();
     EXPECT_EQ(counted, (std::vector<int>{0, 1, 2}));
+    Unload();
+
+    // The peel mechanic: three and all look for a held sticker themselves, one does not.
+    GameController& daily = StartWith(30, {}, {}, SpawnMode::Immediate, LevelMode::Daily);
+    daily.isStickerStillDragged = true;
+    daily.CheatSpawnThree();
+    daily.CheatSpawnAll();
+    EXPECT_TRUE(daily.placedStickersIndex.empty());
+    daily.CheatSpawnOne();
+    EXPECT_EQ(daily.placedStickersIndex, (std::vector<int>{0}));
 }
 
 TEST_F(Cheats, APieceOnANestedBooksSlotHasTheSlotsOwnSize) {
