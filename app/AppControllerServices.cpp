@@ -171,8 +171,7 @@ engine::Routine AppController::DeleteAccountSteps(bool hadRemoveAds) {
 }
 
 void AppController::UnlockAllLevels() {
-    GeneralManager* general = GeneralManager::Instance();
-    if (!general || !general->Debug) return;
+    if (!GeneralManager::IsDebug()) return;
     auto count = [](const std::shared_ptr<Kvt::Chapter>& chapter) { return chapter ? chapter->levelCount : 0; };
     for (int n = 1; n <= count(mainChapter); ++n) Kvt::Level::Complete(LevelMode::Normal.id, n, 1, 0);
     for (int n = 1; n <= count(collectionChapter); ++n) UserData::SetHasNoticedCollectionBook(n);

@@ -22,6 +22,8 @@ public:
     // For the boot scene's controllers, created in no fixed order: reads the SDK-ready flag once a
     // frame and ends one frame after the first read that saw it set.
     static engine::Routine WaitOverSDK();
+    // The debug flag of the start-up object; off without one. Every debug tool asks it itself.
+    static bool IsDebug() { return s_instance && s_instance->Debug; }
 
     // Overwritten when the object is created, whatever the scene data says.
     bool IsIAA = true;          // advertisements only, no paid items

@@ -62,11 +62,6 @@ struct LevelEndHooks {
     std::function<void()> pauseAndHideBlimp;
     std::function<void()> disableCompass;
     std::function<void()> hideSecretGift;
-    // A tray sticker is held by the finger.
-    std::function<bool()> isStickerStillDragged;
-    // Places (peels) the first unfilled tray sticker.
-    std::function<void(bool animate)> cheatSpawnByOne;
-    std::function<void(bool animate)> cheatReverseSpawnByOne;
 };
 
 class GameController : public LevelSession {
@@ -204,10 +199,19 @@ public:
     void DebugCheatSpawnOne() override { CheatSpawnOne(); }
     void DebugCheatSpawnThree() override { CheatSpawnThree(); }
     void DebugCheatSpawnAll() override { CheatSpawnAll(); }
+    // ---- debug placements (GameControllerCheats.cpp); the buttons that call them check the
+    // debug flag, these do not.
     void CheatSpawnOne();
+    // Both ignored while a tray sticker is held.
     void CheatSpawnThree();
     // All but the last ten.
     void CheatSpawnAll();
+    // Places the first unfilled tray sticker as a drop on its slot would; ignored while a tray
+    // sticker is held.
+    void CheatSpawnByOne(bool animate);
+    // Peels the first unfilled tray sticker; without animate, ignored while animated peels of the
+    // immediate tray are pending.
+    void CheatReverseSpawnByOne(bool animate);
 
     // ---- picture reveal (GameControllerReveal.cpp)
     static constexpr float kWinRevealDuration = 2.5f;

@@ -337,33 +337,4 @@ bool GameController::IsAllLevelComplete(const LevelMode& mode) const {
     return Kvt::Level::GetCompletedLevels(mode.id) >= LevelCountOf(mode);
 }
 
-// ---- debug placements
-
-namespace {
-
-// One cheat placement: the place mechanic places the first tray sticker, the peel mechanic peels it.
-void CheatStep(const GameController& level, bool placeAnimated, bool peelAnimated) {
-    const LevelEndHooks& hooks = level.endHooks;
-    if (level.CurrentGameMechanicMode == GameMechanicMode::Normal) {
-        if (hooks.cheatSpawnByOne) hooks.cheatSpawnByOne(placeAnimated);
-    } else if (hooks.cheatReverseSpawnByOne) {
-        hooks.cheatReverseSpawnByOne(peelAnimated);
-    }
-}
-
-}  // namespace
-
-void GameController::CheatSpawnOne() { CheatStep(*this, true, true); }
-
-void GameController::CheatSpawnThree() {
-    if (endHooks.isStickerStillDragged && endHooks.isStickerStillDragged()) return;
-    for (int i = 0; i < 3; ++i) CheatStep(*this, true, false);
-}
-
-void GameController::CheatSpawnAll() {
-    if (endHooks.isStickerStillDragged && endHooks.isStickerStillDragged()) return;
-    const int left = static_cast<int>(stickerSlotsList.size()) - buildStickersCount - PlacedStickersCount - 10;
-    for (int i = 0; i < left; ++i) CheatStep(*this, false, false);
-}
-
 }  // namespace Sticker

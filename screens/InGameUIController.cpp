@@ -309,8 +309,7 @@ void InGameUIController::OnStarted() {
         buttonDownloadInPos = buttonDownload->transform().localPosition();
         buttonDownloadOutPos = buttonDownloadInPos - engine::Vector3{0, kDownloadOutDistance, 0};
     }
-    const GeneralManager* general = GeneralManager::Instance();
-    SetActive(rectCheats, general && general->Debug);
+    SetActive(rectCheats, GeneralManager::IsDebug());
 
     UpdateTraySpacing();
     if (ScreenOrientationController* orientation = ScreenOrientationController::Instance())
@@ -330,6 +329,17 @@ void InGameUIController::OnStarted() {
     forward(powerUpCompass, onPowerupCompassClicked);
     forward(powerUpHint, onPowerupHintClicked);
     forward(powerUpClock, onPowerupClockClicked);
+}
+
+// The cheats complete levels and feed the sticker counter: never without the debug flag.
+void InGameUIController::ButtonCheatZ_OnClick() {
+    if (GeneralManager::IsDebug()) onButtonCheatZClicked.Invoke();
+}
+void InGameUIController::ButtonCheatX_OnClick() {
+    if (GeneralManager::IsDebug()) onButtonCheatXClicked.Invoke();
+}
+void InGameUIController::ButtonCheatC_OnClick() {
+    if (GeneralManager::IsDebug()) onButtonCheatCClicked.Invoke();
 }
 
 void InGameUIController::OnRemoved() {

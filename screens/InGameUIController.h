@@ -138,9 +138,10 @@ public:
     void FlyPowerUp(PowerupType type, engine::Vector2 startPosition, int amount, std::function<void()> onComplete);
 
     void ButtonHome_OnClick() { onButtonHomeClicked.Invoke(); }
-    void ButtonCheatZ_OnClick() { onButtonCheatZClicked.Invoke(); }
-    void ButtonCheatX_OnClick() { onButtonCheatXClicked.Invoke(); }
-    void ButtonCheatC_OnClick() { onButtonCheatCClicked.Invoke(); }
+    // Nothing unless the app runs with its debug flag.
+    void ButtonCheatZ_OnClick();
+    void ButtonCheatX_OnClick();
+    void ButtonCheatC_OnClick();
     // For a rewarded video: a capture of the picture; the button is usable again when it ends.
     void ButtonDownload_OnClick();
 

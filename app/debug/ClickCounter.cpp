@@ -24,8 +24,7 @@ void ClickCounter::OnRemoved() {
 }
 
 void ClickCounter::OnButtonClick() {
-    const GeneralManager* general = GeneralManager::Instance();
-    if (!general || !general->Debug) return;
+    if (!GeneralManager::IsDebug()) return;
     if (counting_) {
         ++clickCount;
         return;

@@ -22,10 +22,7 @@
 namespace Sticker {
 
 namespace {
-bool DebugBuild() {
-    const GeneralManager* general = GeneralManager::Instance();
-    return general && general->Debug;
-}
+bool DebugBuild() { return GeneralManager::IsDebug(); }
 
 using Handler = void (DebugUI::*)();
 const std::array<std::pair<const char*, Handler>, DebugUI::kButtons>& Handlers() {
@@ -107,26 +104,41 @@ void DebugUI::Show() {
 
 void DebugUI::Hide() { PopupMotion::Hide(window, imageOverlay, {}, nullptr); }
 
-void DebugUI::Button_Stroage() { StorageMgr::Instance().Flash(); }
-void DebugUI::Button_Key() { UserData::AddKeys(kDebugAmount, false, true); }
-void DebugUI::Button_Hint() { UserData::AddPowerup(PowerupType::Hint, kDebugAmount); }
-void DebugUI::Button_Compress() { UserData::AddPowerup(PowerupType::Compass, kDebugAmount); }
-void DebugUI::Button_Clock() { UserData::AddPowerup(PowerupType::Clock, kDebugAmount); }
+void DebugUI::Button_Stroage() {
+    if (DebugBuild()) StorageMgr::Instance().Flash();
+}
+void DebugUI::Button_Key() {
+    if (DebugBuild()) UserData::AddKeys(kDebugAmount, false, true);
+}
+void DebugUI::Button_Hint() {
+    if (DebugBuild()) UserData::AddPowerup(PowerupType::Hint, kDebugAmount);
+}
+void DebugUI::Button_Compress() {
+    if (DebugBuild()) UserData::AddPowerup(PowerupType::Compass, kDebugAmount);
+}
+void DebugUI::Button_Clock() {
+    if (DebugBuild()) UserData::AddPowerup(PowerupType::Clock, kDebugAmount);
+}
 
 void DebugUI::Button_OneComplate() {
-    if (LevelSession* level = LevelSession::Instance()) level->DebugCheatSpawnOne();
+    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnOne();
 }
 void DebugUI::Button_PartComplate() {
-    if (LevelSession* level = LevelSession::Instance()) level->DebugCheatSpawnThree();
+    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnThree();
 }
 void DebugUI::Button_AllPartComplate() {
-    if (LevelSession* level = LevelSession::Instance()) level->DebugCheatSpawnAll();
+    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnAll();
 }
 
-void DebugUI::Button_SubGameTime5() { SubtractTime(300); }
-void DebugUI::Button_SubGameTime1() { SubtractTime(60); }
+void DebugUI::Button_SubGameTime5() {
+    if (DebugBuild()) SubtractTime(300);
+}
+void DebugUI::Button_SubGameTime1() {
+    if (DebugBuild()) SubtractTime(60);
+}
 
 void DebugUI::Button_ClearEnergy() {
+    if (!DebugBuild()) return;
     Glimmerfold_UserProfile::GetInstance().SetNowEnergyNum(0);
     Events::ENERGYUPDATE().Invoke(true);
     Events::ENERGYREFLASH().Invoke();

@@ -25,6 +25,8 @@
 #include "app/leveltime/PopupMotion.h"
 #include "app/leveltime/TipShowUIController.h"
 #include "app/startscreen/TiravoShow.h"
+#include "app/storage/StorageMgr.h"
+#include "engine/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -349,6 +351,32 @@ TEST_F(LevelPopupsTest, TheDebugPanelOpensOnlyWithTheDebugFlag) {
     EXPECT_FALSE(debug->window->activeSelf());
     debug->Button_Show();
     EXPECT_FALSE(debug->debugPop->window->gameObject().activeSelf());
+    // The popup's buttons are live in the scene whether it shows or not: each one asks the flag.
+    {
+        auto& profile = Sticker::Glimmerfold_UserProfile::GetInstance();
+        const auto& pool = Sticker::StorageMgr::Instance().Pool();
+        ASSERT_FALSE(pool.empty());
+        const std::size_t pooled = pool.size();
+        const auto keys = UserData::Keys();
+        const int energy = profile.NowEnergyNum();
+        const int left = Time().CurrentGameTime();
+        const std::vector<int> powerups{UserData::Powerup(Sticker::PowerupType::Hint), UserData::Powerup(Sticker::PowerupType::Compass),
+                                        UserData::Powerup(Sticker::PowerupType::Clock)};
+        engine::Log::SetEnabled(false);
+        for (const auto& button : debug->debugPop->buttons()) Click(button);
+        const bool logged = engine::Log::Enabled();
+        engine::Log::SetEnabled(true);
+        EXPECT_FALSE(logged);
+        EXPECT_EQ(UserData::Keys(), keys);
+        EXPECT_EQ((std::vector<int>{UserData::Powerup(Sticker::PowerupType::Hint), UserData::Powerup(Sticker::PowerupType::Compass),
+                                    UserData::Powerup(Sticker::PowerupType::Clock)}),
+                  powerups);
+        EXPECT_EQ(profile.NowEnergyNum(), energy);
+        EXPECT_EQ(Time().CurrentGameTime(), left);
+        EXPECT_EQ(pool.size(), pooled);
+        EXPECT_FALSE(Sticker::StorageMgr::Instance().Uploading());
+        EXPECT_EQ(std::vector<int>(std::begin(level->cheats), std::end(level->cheats)), (std::vector<int>{0, 0, 0}));
+    }
 
     general.Debug = true;
     taps(29);
@@ -366,6 +394,14 @@ TEST_F(LevelPopupsTest, TheDebugPanelOpensOnlyWithTheDebugFlag) {
     const int left = Time().CurrentGameTime();
     Click(debug->debugPop->buttons()[8]);
     EXPECT_EQ(Time().CurrentGameTime(), left - 300);
+    // Three, all and one reach the level.
+    for (std::size_t k : {5, 6, 7}) Click(debug->debugPop->buttons()[k]);
+    EXPECT_EQ(std::vector<int>(std::begin(level->cheats), std::end(level->cheats)), (std::vector<int>{1, 1, 1}));
+    engine::Log::SetEnabled(false);
+    Click(debug->debugPop->buttons()[11]);
+    const bool logged = engine::Log::Enabled();
+    engine::Log::SetEnabled(true);
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

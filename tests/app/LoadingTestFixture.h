@@ -52,7 +52,13 @@ inline void Launch(const std::string& dataDir, std::chrono::system_clock::time_p
 }
 
 // The level session of the "Game" scene until the real one lands.
-struct FakeLevel : Sticker::LevelSession {};
+struct FakeLevel : Sticker::LevelSession {
+    // The debug placements asked of the level: one, three, all.
+    int cheats[3] = {};
+    void DebugCheatSpawnOne() override { ++cheats[0]; }
+    void DebugCheatSpawnThree() override { ++cheats[1]; }
+    void DebugCheatSpawnAll() override { ++cheats[2]; }
+};
 
 class LoadingRun : public ::testing::Test {
 protected:

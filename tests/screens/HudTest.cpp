@@ -1,10 +1,12 @@
 // The in-level display in the shipped "Game" scene: its sorting orders and layers, the tray row's
 // spacing, bar heights that follow the zoom, the Daily layout a tenth of a second in, the counter,
-// the time-out's fail popup (once, and never after the popup's revive) and the home button.
+// the time-out's fail popup (once, and never after the popup's revive), the home button and the
+// cheat buttons, which answer only to the debug flag.
 #include <algorithm>
 
 #include "ScreensFixture.h"
 #include "app/Events.h"
+#include "app/GeneralManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "screens/HealthPointUI.h"
@@ -202,6 +204,43 @@ TEST_F(HudRun, TheHomeButtonOpensThePausePopup) {
     hud.buttonHome->onClick.Invoke();
     app.Frames(1);
     EXPECT_NE(Sticker::PauseUIController::Instance(), nullptr);
+}
+
+TEST_F(HudRun, TheCheatPanelShowsAndItsButtonsPlaceOnlyWithTheDebugFlag) {
+    auto& general = engine::GameObject::Create("GeneralManager").AddComponent<Sticker::GeneralManager>();
+    ASSERT_FALSE(general.Debug);
+    // The shipped page: stickers 0, 1 and 3 on the main page, 4 and 5 in its nested book.
+    Sticker::GameController* gc = &Play(LevelMode::Normal, 1);
+    InGameUIController* hud = &Hud();
+    ASSERT_TRUE(hud->rectCheats && hud->buttonCheatZ && hud->buttonCheatX && hud->buttonCheatC);
+    EXPECT_FALSE(hud->rectCheats->gameObject().activeSelf());
+    int raised = 0;
+    auto count = [&] {
+        for (auto* e : {&hud->onButtonCheatZClicked, &hud->onButtonCheatXClicked, &hud->onButtonCheatCClicked})
+            e->Add([&] { ++raised; }, this);
+    };
+    count();
+    for (auto* button : {&hud->buttonCheatZ, &hud->buttonCheatX, &hud->buttonCheatC}) (*button)->onClick.Invoke();
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(gc->PlacedStickersCount, 0);
+
+    general.Debug = true;
+    engine::SceneManager::UnloadScene("Game");
+    app.Frames(1);
+    gc = &Play(LevelMode::Normal, 1);
+    hud = &Hud();
+    EXPECT_TRUE(hud->rectCheats->gameObject().activeSelf());
+    raised = 0;
+    count();
+    hud->buttonCheatZ->onClick.Invoke();
+    EXPECT_EQ(gc->PlacedStickersCount, 3);
+    hud->buttonCheatX->onClick.Invoke();
+    EXPECT_EQ(gc->PlacedStickersCount, 4);
+    // Five to place, so all but ten is none.
+    hud->buttonCheatC->onClick.Invoke();
+    EXPECT_EQ(gc->PlacedStickersCount, 4);
+    EXPECT_EQ(raised, 3);
+    engine::Destroy(general.gameObject());
 }
 
 }  // namespace
