@@ -311,6 +311,7 @@ void MainMenuUIController::ReadFields(engine::FieldReader& f) {
     f.ReadRef("contentCollection", contentCollection);
     f.ReadRef("contentHardMode", contentHardMode);
     f.ReadRef("contentShop", contentShop);
+    f.ReadRef("dailyChallengeUIController", dailyChallengeUIController);
     f.ReadRef("scrollRectNormalMode", scrollRectNormalMode);
     f.ReadRef("scrollRectPremium", scrollRectPremium);
     f.ReadRef("scrollRectCollection", scrollRectCollection);

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/behaviours/TabController.h"
 #include "foundation/vemo/SceneSingleton.h"
+#include "menus/DailyChallengeUIController.h"
 #include "menus/MenuLevelEntry.h"
 
 namespace Sticker {
@@ -48,7 +49,11 @@ public:
     engine::Ref<engine::Button> buttonSpawnMode, buttonUnlockAllLevels;
     engine::Ref<engine::Text> textSpawnMode;
 
+    // The daily page, when the scene holds one.
+    engine::Ref<Sticker::DailyChallengeUIController> dailyChallengeUIController;
+
     const engine::RectTransform* Content() const { return content.Get(); }
+    Sticker::DailyChallengeUIController* DailyChallengeUIController() const { return dailyChallengeUIController.Get(); }
 
     // ---- into a level
     void Play(int level);
