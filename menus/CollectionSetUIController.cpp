@@ -20,6 +20,7 @@
 #include "foundation/helpers/TweenPresets.h"
 #include "menus/MenuLevelEntry.h"
 #include "menus/ReplayUIController.h"
+#include "menus/SceneFields.h"
 
 namespace Sticker {
 
@@ -40,7 +41,7 @@ void CollectionSetUIController::ReadFields(engine::FieldReader& fields) {
     fields.ReadRef("buttonPreview", buttonPreview);
     fields.ReadRef("rectPopUp", rectPopUp);
     fields.ReadRef("textTitle", textTitle);
-    if (fields.Has("greyScale")) greyScale = engine::Material::Read(fields.Json()["greyScale"], fields.Origin());
+    SceneFields::ReadMaterial(fields, "greyScale", greyScale);
 }
 
 std::array<engine::Image*, 4> CollectionSetUIController::Stickers() const {

@@ -20,6 +20,7 @@
 #include "menus/BookUICell.h"
 #include "menus/MainCardController.h"
 #include "menus/MenuText.h"
+#include "menus/SceneFields.h"
 
 namespace Sticker {
 
@@ -34,13 +35,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* go = object.Get()) go->SetActive(on);
 }
 
-void ReadMaterial(engine::FieldReader& fields, const char* key, engine::MaterialPtr& material) {
-    if (fields.Has(key)) material = engine::Material::Read(fields.Json()[key], fields.Origin());
-}
-void ReadSprite(engine::FieldReader& fields, const char* key, engine::SpritePtr& sprite) {
-    const std::string path = fields.Get<std::string>(key, "");
-    if (!path.empty()) sprite = engine::Sprite::Load(path);
-}
+using SceneFields::ReadMaterial;
+using SceneFields::ReadSprite;
 
 }  // namespace
 

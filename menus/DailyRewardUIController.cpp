@@ -22,17 +22,13 @@
 #include "foundation/framework/LanguageManager.h"
 #include "foundation/helpers/TweenPresets.h"
 #include "foundation/helpers/TweenSequences.h"
+#include "menus/SceneFields.h"
 
 namespace Sticker {
 
 namespace {
-void ReadMaterial(engine::FieldReader& fields, const char* key, engine::MaterialPtr& material) {
-    if (fields.Has(key)) material = engine::Material::Read(fields.Json()[key], fields.Origin());
-}
-void ReadSprite(engine::FieldReader& fields, const char* key, engine::SpritePtr& sprite) {
-    const std::string path = fields.Get<std::string>(key, "");
-    if (!path.empty()) sprite = engine::Sprite::Load(path);
-}
+using SceneFields::ReadMaterial;
+using SceneFields::ReadSprite;
 std::string Text(std::string_view key) { return TiravoFramework::LanguageManager::Instance().GetText(key); }
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
