@@ -22,7 +22,6 @@
 namespace Sticker {
 
 namespace {
-bool DebugBuild() { return GeneralManager::IsDebug(); }
 
 using Handler = void (DebugUI::*)();
 const std::array<std::pair<const char*, Handler>, DebugUI::kButtons>& Handlers() {
@@ -70,16 +69,16 @@ void DebugUIController::OnCreated() {
 void DebugUIController::OnRemoved() { Events::OPENGM().RemoveAll(this); }
 
 void DebugUIController::OnStarted() {
-    if (window) window->SetActive(TiravoSDK::SDKConfig::IsLog && DebugBuild());
+    if (window) window->SetActive(TiravoSDK::SDKConfig::IsLog && GeneralManager::IsDebug());
 }
 
 void DebugUIController::ShowGM() {
-    if (!DebugBuild()) return;
+    if (!GeneralManager::IsDebug()) return;
     if (window) window->SetActive(true);
 }
 
 void DebugUIController::Button_Show() {
-    if (DebugBuild() && debugPop) debugPop->Show();
+    if (GeneralManager::IsDebug() && debugPop) debugPop->Show();
 }
 
 // ---- the popup
@@ -99,53 +98,53 @@ void DebugUI::OnCreated() {
 }
 
 void DebugUI::Show() {
-    if (DebugBuild()) PopupMotion::Show(window, imageOverlay);
+    if (GeneralManager::IsDebug()) PopupMotion::Show(window, imageOverlay);
 }
 
 void DebugUI::Hide() { PopupMotion::Hide(window, imageOverlay, {}, nullptr); }
 
 void DebugUI::Button_Stroage() {
-    if (DebugBuild()) StorageMgr::Instance().Flash();
+    if (GeneralManager::IsDebug()) StorageMgr::Instance().Flash();
 }
 void DebugUI::Button_Key() {
-    if (DebugBuild()) UserData::AddKeys(kDebugAmount, false, true);
+    if (GeneralManager::IsDebug()) UserData::AddKeys(kDebugAmount, false, true);
 }
 void DebugUI::Button_Hint() {
-    if (DebugBuild()) UserData::AddPowerup(PowerupType::Hint, kDebugAmount);
+    if (GeneralManager::IsDebug()) UserData::AddPowerup(PowerupType::Hint, kDebugAmount);
 }
 void DebugUI::Button_Compress() {
-    if (DebugBuild()) UserData::AddPowerup(PowerupType::Compass, kDebugAmount);
+    if (GeneralManager::IsDebug()) UserData::AddPowerup(PowerupType::Compass, kDebugAmount);
 }
 void DebugUI::Button_Clock() {
-    if (DebugBuild()) UserData::AddPowerup(PowerupType::Clock, kDebugAmount);
+    if (GeneralManager::IsDebug()) UserData::AddPowerup(PowerupType::Clock, kDebugAmount);
 }
 
 void DebugUI::Button_OneComplate() {
-    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnOne();
+    if (LevelSession* level = LevelSession::Instance(); level && GeneralManager::IsDebug()) level->DebugCheatSpawnOne();
 }
 void DebugUI::Button_PartComplate() {
-    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnThree();
+    if (LevelSession* level = LevelSession::Instance(); level && GeneralManager::IsDebug()) level->DebugCheatSpawnThree();
 }
 void DebugUI::Button_AllPartComplate() {
-    if (LevelSession* level = LevelSession::Instance(); level && DebugBuild()) level->DebugCheatSpawnAll();
+    if (LevelSession* level = LevelSession::Instance(); level && GeneralManager::IsDebug()) level->DebugCheatSpawnAll();
 }
 
 void DebugUI::Button_SubGameTime5() {
-    if (DebugBuild()) SubtractTime(300);
+    if (GeneralManager::IsDebug()) SubtractTime(300);
 }
 void DebugUI::Button_SubGameTime1() {
-    if (DebugBuild()) SubtractTime(60);
+    if (GeneralManager::IsDebug()) SubtractTime(60);
 }
 
 void DebugUI::Button_ClearEnergy() {
-    if (!DebugBuild()) return;
+    if (!GeneralManager::IsDebug()) return;
     Glimmerfold_UserProfile::GetInstance().SetNowEnergyNum(0);
     Events::ENERGYUPDATE().Invoke(true);
     Events::ENERGYREFLASH().Invoke();
 }
 
 void DebugUI::Button_OpenLog() {
-    if (DebugBuild()) engine::Log::SetEnabled(true);
+    if (GeneralManager::IsDebug()) engine::Log::SetEnabled(true);
 }
 
 }  // namespace Sticker

@@ -33,11 +33,6 @@ void Activate(const engine::Ref<engine::ScrollRect>& view) {
 
 const engine::RectTransform* RectOf(const engine::Transform& t) { return t.gameObject().GetComponent<engine::RectTransform>(); }
 
-bool DebugBuild() {
-    const GeneralManager* general = GeneralManager::Instance();
-    return general && general->Debug;
-}
-
 }  // namespace
 
 // ---- into a level
@@ -133,13 +128,13 @@ void MainMenuUIController::ButtonNoAds_OnClick() {
 }
 
 void MainMenuUIController::SpawnMode_OnClick() {
-    if (!DebugBuild()) return;
+    if (!GeneralManager::IsDebug()) return;
     if (AppController* app = AppController::Instance()) app->ChangeSpawnMode();
     UpdateSpawnModeText();
 }
 
 void MainMenuUIController::ButtonUnlockAllLevels_OnClick() {
-    if (!DebugBuild()) return;
+    if (!GeneralManager::IsDebug()) return;
     if (AppController* app = AppController::Instance()) app->UnlockAllLevels();
     if (LoadingController* loading = LoadingController::Instance()) loading->SceneTransition("Menu", "Menu", false, nullptr);
 }
@@ -252,7 +247,7 @@ void MainMenuUIController::OnCreated() {
     if (engine::Button* noAds = buttonNoAds.Get()) noAds->onClick.AddListener([this] { ButtonNoAds_OnClick(); }, this);
     if (engine::Button* spawn = buttonSpawnMode.Get()) spawn->onClick.AddListener([this] { SpawnMode_OnClick(); }, this);
 
-    const bool debug = DebugBuild();
+    const bool debug = GeneralManager::IsDebug();
     if (engine::Button* unlockAll = buttonUnlockAllLevels.Get()) {
         if (debug) unlockAll->onClick.AddListener([this] { ButtonUnlockAllLevels_OnClick(); }, this);
         unlockAll->gameObject().SetActive(debug);
